@@ -1,0 +1,50 @@
+#include "app/headless_host.h"
+
+#include <cmath>
+
+#include "platform/bullet/bullet_physics.h"
+#include "platform/openal/openal_audio.h"
+#include "platform/sqlite/sqlite_progress_store.h"
+
+namespace app {
+
+std::filesystem::path HeadlessHost::builtInAssets() {
+#ifdef KORVALEN_ASSETS_DIR
+  return KORVALEN_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
+  const auto dataDir = options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
+  store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
+  if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
+  if (options.audio) audio_ = engine::OpenALAudio::openLoopback();
+  engine::EngineServices services;
+  services.store = store_.get();
+  services.physics = physics_.get();
+  services.audio = audio_.get();
+  services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;
+  services.seed = options.seed;
+  engine_ = std::make_unique<engine::Engine>(services);
+  if (audio_) {
+    // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
+    engine_->onFrameEnd = [this](float dt) {
+      const int frames = std::max(1, static_cast<int>(std::lround(dt * audio_->sampleRate())));
+      mix_.resize(static_cast<size_t>(frames) * 2);
+      audio_->render(mix_.data(), frames);
+      double sum = 0;
+      for (float s : mix_) sum += double(s) * s;
+      lastLoudness_ = static_cast<float>(std::sqrt(sum / mix_.size()));
+      peakLoudness_ = std::max(peakLoudness_, lastLoudness_);
+    };
+  }
+}
+
+HeadlessHost::~HeadlessHost() {
+  // The engine goes first: its objects hand their bodies and voices back to the backends.
+  engine_.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The game without a window or sound card: the real store, physics and (loopback) audio around the
+// engine, frames stepped at a fixed frame time. Used by the headless runner, the demo and tests.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+class SqliteProgressStore;
+class BulletPhysics;
+class OpenALAudio;
+}  // namespace engine
+
+namespace app {
+
+struct HeadlessOptions {
+  std::filesystem::path dataDir;    // empty: the user's data folder
+  std::filesystem::path assetsDir;  // empty: the assets the game was built with
+  std::uint32_t seed = 5489u;
+  bool physics = true;
+  bool audio = true;
+};
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(const HeadlessOptions& options);
+  ~HeadlessHost();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::SqliteProgressStore& store() { return *store_; }
+  engine::OpenALAudio* audio() { return audio_.get(); }
+  // Loudness (RMS) of the sound mixed during the last frame, 0 when silent or without audio.
+  float lastFrameLoudness() const { return lastLoudness_; }
+  float peakLoudness() const { return peakLoudness_; }
+  void resetPeakLoudness() { peakLoudness_ = 0; }
+
+  static std::filesystem::path builtInAssets();
+
+ private:
+  std::unique_ptr<engine::SqliteProgressStore> store_;
+  std::unique_ptr<engine::BulletPhysics> physics_;
+  std::unique_ptr<engine::OpenALAudio> audio_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::vector<float> mix_;
+  float lastLoudness_ = 0;
+  float peakLoudness_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// korvalen: the game. Without a display (or with --headless) it runs a scenario, or the demo.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/headless_host.h"
+#include "engine/log.h"
+#include "engine/scenario_runner.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: korvalen [options]\n"
+    "\n"
+    "  --headless            run without a window or sound device (the default until the window\n"
+    "                        game is built)\n"
+    "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
+    "                        1 when one did not, 2 on a malformed scenario or command line\n"
+    "  --demo                run the built-in demo scenario headless and print what happened\n"
+    "                        (the default with no scenario)\n"
+    "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
+    "  --assets DIR          read scenes, templates and sounds from DIR\n"
+    "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60)\n"
+    "  --seed N              seed of the game's random numbers (default 5489)\n"
+    "  --quiet               do not echo the engine log\n"
+    "  --help                show this help\n";
+
+int usageError(const std::string& what) {
+  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::HeadlessOptions options;
+  std::string scenario;
+  float frameTime = 1.0f / 60.0f;
+  bool demo = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--headless") {
+    } else if (arg == "--demo") {
+      demo = true;
+    } else if (arg == "--quiet") {
+      engine::Log::setEcho(false);
+    } else if (arg == "--scenario") {
+      if (!value(scenario)) return usageError("--scenario needs a file");
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return usageError("--data-dir needs a folder");
+      options.dataDir = v;
+    } else if (arg == "--assets") {
+      if (!value(v)) return usageError("--assets needs a folder");
+      options.assetsDir = v;
+    } else if (arg == "--frame-time") {
+      char* end = nullptr;
+      if (!value(v)) return usageError("--frame-time needs a number of seconds");
+      frameTime = std::strtof(v.c_str(), &end);
+      if (*end != '\0' || !(frameTime > 0) || frameTime > 1) return usageError("--frame-time must be above 0 and at most 1, not '" + v + "'");
+    } else if (arg == "--seed") {
+      char* end = nullptr;
+      if (!value(v)) return usageError("--seed needs a number");
+      const unsigned long s = std::strtoul(v.c_str(), &end, 10);
+      if (*end != '\0' || v.empty()) return usageError("--seed must be a whole number, not '" + v + "'");
+      options.seed = static_cast<std::uint32_t>(s);
+    } else {
+      return usageError("unknown option '" + arg + "'");
+    }
+  }
+  if (scenario.empty()) {
+    demo = true;
+    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) / "demo.scenario";
+  }
+
+  app::HeadlessHost host(options);
+  engine::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
+  const engine::ScenarioResult result = runner.runFile(scenario);
+  host.engine().quit();
+  if (result.malformed) return 2;
+  std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations
+            << " expectations held\n";
+  return result.failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+#include "engine/behaviour.h"
+
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+void Behaviour::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  // A behaviour that was never started gets its start once it is enabled on an active object.
+  if (e && created_ && !started_ && object_ && object_->activeInHierarchy()) host().queueStart(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !object_->destroying();
+}
+
+ObjectRef Behaviour::self() const { return object_ ? object_->ref() : ObjectRef{}; }
+
+Engine& Behaviour::host() const { return object_->host(); }
+
+void Behaviour::callLater(std::string_view operation, float delaySeconds) {
+  host().callLater(*this, operation, delaySeconds);
+}
+
+void Behaviour::startSequence(Sequence sequence) { host().startSequence(*this, std::move(sequence)); }
+
+}  // namespace engine

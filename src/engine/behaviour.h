@@ -1,0 +1,59 @@
+// The base of every game behaviour: its hooks, its enabled flag, and the services it uses most
+// (delayed calls by name, timed sequences, destroying objects).
+#pragma once
+
+#include <string_view>
+
+#include "engine/class_info.h"
+#include "engine/object_ref.h"
+#include "engine/sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class Engine;
+
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  virtual const ClassInfo& classInfo() const = 0;
+
+  // Hooks. Created: when the object is first active. Started: once, before the first frame, while
+  // enabled. Frame: every frame while enabled and active. Contacts: when a contact with `other` begins.
+  virtual void onCreated() {}
+  virtual void onStarted() {}
+  virtual void onFrame() {}
+  virtual void onTriggerContact(SceneObject& other) { (void)other; }
+  virtual void onCollisionContact(SceneObject& other) { (void)other; }
+  virtual void onOverlay() {}
+  virtual void onSceneLoaded(std::string_view sceneName) { (void)sceneName; }
+  virtual void onApplicationQuit() {}
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+
+  SceneObject& object() const { return *object_; }
+  ObjectRef self() const;
+  Engine& host() const;
+
+  // Calls one of this behaviour's named operations after `delaySeconds` of game time.
+  void callLater(std::string_view operation, float delaySeconds);
+  // Starts a timed sequence that lives as long as this behaviour.
+  void startSequence(Sequence sequence);
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool inFrameList_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+// How a behaviour class describes itself: its fields (for scene files and the scenario runner) and its
+// named operations (for delayed calls by name and button bindings). One registry maps class names to
+// these descriptions and to a factory.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/math.h"
+#include "engine/object_ref.h"
+
+namespace engine {
+
+class Behaviour;
+
+// A named template (a prefab-like object tree cloned at run time).
+struct TemplateRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+};
+
+// A named sound clip asset.
+struct ClipRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+};
+
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Object,
+  ObjectArray,
+  Template,
+  TemplateArray,
+  Clip,
+  // A reference to an engine component on the object at the given path.
+  SliderRef,
+  RigidBodyRef,
+  AudioSourceRef,
+  RendererRef,
+  LineRendererRef,
+  AnimatorRef,
+  LabelRef,
+  ButtonRef,
+  CameraRef,
+};
+
+const char* fieldKindName(FieldKind kind);
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  // Address of the field in an instance, or of the class-wide variable for a static field.
+  std::function<void*(Behaviour*)> address;
+  bool isStatic = false;
+};
+
+enum class ArgKind { None, Int, Float, String };
+
+using OperationArg = std::variant<std::monostate, int, float, std::string>;
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  // Calls the operation; returns its float result for operations that have one.
+  std::function<std::optional<float>(Behaviour&, const OperationArg&)> call;
+};
+
+template <class T>
+constexpr FieldKind fieldKindOf() {
+  if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
+  else if constexpr (std::is_same_v<T, int>) return FieldKind::Int;
+  else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
+  else if constexpr (std::is_same_v<T, Vec2>) return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<T, Vec3>) return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<T, ObjectRef>) return FieldKind::Object;
+  else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>) return FieldKind::ObjectArray;
+  else if constexpr (std::is_same_v<T, TemplateRef>) return FieldKind::Template;
+  else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) return FieldKind::TemplateArray;
+  else if constexpr (std::is_same_v<T, ClipRef>) return FieldKind::Clip;
+  else if constexpr (std::is_same_v<T, Ref<Slider>>) return FieldKind::SliderRef;
+  else if constexpr (std::is_same_v<T, Ref<RigidBody>>) return FieldKind::RigidBodyRef;
+  else if constexpr (std::is_same_v<T, Ref<AudioSource>>) return FieldKind::AudioSourceRef;
+  else if constexpr (std::is_same_v<T, Ref<Renderer>>) return FieldKind::RendererRef;
+  else if constexpr (std::is_same_v<T, Ref<LineRenderer>>) return FieldKind::LineRendererRef;
+  else if constexpr (std::is_same_v<T, Ref<Animator>>) return FieldKind::AnimatorRef;
+  else if constexpr (std::is_same_v<T, Ref<Label>>) return FieldKind::LabelRef;
+  else if constexpr (std::is_same_v<T, Ref<Button>>) return FieldKind::ButtonRef;
+  else if constexpr (std::is_same_v<T, Ref<Camera>>) return FieldKind::CameraRef;
+  else static_assert(sizeof(T) == 0, "unsupported field type");
+}
+
+struct ClassInfo {
+  std::string name;
+  std::function<std::unique_ptr<Behaviour>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  bool hasFrameHook = false;
+  bool hasOverlayHook = false;
+
+  const FieldInfo* field(std::string_view n) const;
+  const OperationInfo* operation(std::string_view n) const;
+  int operationIndex(std::string_view n) const;
+};
+
+// Filled by each class's describe(): fields first, then operations, in the class's own order.
+template <class T>
+class ClassDescription {
+ public:
+  explicit ClassDescription(ClassInfo& info) : info_(info) {}
+
+  template <class F>
+  ClassDescription& field(std::string name, F T::*member) {
+    info_.fields.push_back({std::move(name), fieldKindOf<F>(),
+                            [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
+    return *this;
+  }
+
+  template <class F>
+  ClassDescription& staticField(std::string name, F* variable) {
+    info_.fields.push_back({std::move(name), fieldKindOf<F>(), [variable](Behaviour*) -> void* { return variable; },
+                            true});
+    return *this;
+  }
+
+  ClassDescription& op(std::string name, void (T::*fn)()) {
+    info_.operations.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const OperationArg&) {
+                                  (static_cast<T&>(b).*fn)();
+                                  return std::optional<float>{};
+                                }});
+    return *this;
+  }
+  ClassDescription& op(std::string name, void (T::*fn)(int)) {
+    info_.operations.push_back({std::move(name), ArgKind::Int, [fn](Behaviour& b, const OperationArg& a) {
+                                  (static_cast<T&>(b).*fn)(std::get<int>(a));
+                                  return std::optional<float>{};
+                                }});
+    return *this;
+  }
+  ClassDescription& op(std::string name, void (T::*fn)(float)) {
+    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Behaviour& b, const OperationArg& a) {
+                                  (static_cast<T&>(b).*fn)(std::get<float>(a));
+                                  return std::optional<float>{};
+                                }});
+    return *this;
+  }
+  ClassDescription& op(std::string name, void (T::*fn)(std::string)) {
+    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Behaviour& b, const OperationArg& a) {
+                                  (static_cast<T&>(b).*fn)(std::get<std::string>(a));
+                                  return std::optional<float>{};
+                                }});
+    return *this;
+  }
+  ClassDescription& op(std::string name, float (T::*fn)(float)) {
+    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Behaviour& b, const OperationArg& a) {
+                                  return std::optional<float>{(static_cast<T&>(b).*fn)(std::get<float>(a))};
+                                }});
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+class ClassRegistry {
+ public:
+  static ClassRegistry& instance();
+  const ClassInfo* find(std::string_view name) const;
+  const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+  ClassInfo& add(std::string name);
+
+  template <class T>
+  bool registerClass(std::string name);
+
+ private:
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+};
+
+template <class T>
+bool ClassRegistry::registerClass(std::string name) {
+  ClassInfo& info = add(std::move(name));
+  info.create = [] { return std::unique_ptr<Behaviour>(new T()); };
+  // Only classes that define their own per-frame or overlay hook join those lists: naming an inherited
+  // member through T gives a pointer to a member of the class that declared it.
+  info.hasFrameHook = !std::is_same_v<decltype(&T::onFrame), void (Behaviour::*)()>;
+  info.hasOverlayHook = !std::is_same_v<decltype(&T::onOverlay), void (Behaviour::*)()>;
+  ClassDescription<T> d(info);
+  T::describe(d);
+  T::classInfo_ = &info;
+  return true;
+}
+
+}  // namespace engine
+
+// Registers a behaviour class under its own name. The class declares `static void describe(...)` and
+// carries KORVALEN_BEHAVIOUR_BODY(Class) in its declaration.
+#define KORVALEN_BEHAVIOUR_BODY(Class)                                          \
+ public:                                                                        \
+  static inline const ::engine::ClassInfo* classInfo_ = nullptr;                \
+  const ::engine::ClassInfo& classInfo() const override { return *classInfo_; } \
+  static void describe(::engine::ClassDescription<Class>& d);
+
+#define KORVALEN_REGISTER(Class) \
+  static const bool Class##_registered = ::engine::ClassRegistry::instance().registerClass<Class>(#Class)

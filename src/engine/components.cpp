@@ -1,0 +1,96 @@
+#include "engine/components.h"
+
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+void RigidBody::setKinematic(bool kinematic) {
+  if (isKinematic == kinematic) return;
+  isKinematic = kinematic;
+  if (owner) owner->host().syncBody(*owner);
+}
+
+void RigidBody::setUseGravity(bool gravity) {
+  useGravity = gravity;
+  if (owner && body) {
+    if (auto* p = owner->host().physics()) p->setGravity(body, gravity);
+  }
+}
+
+void RigidBody::addForce(Vec3 force, ForceMode mode) {
+  // A kinematic body is moved by its transform; pushes on it do nothing.
+  if (isKinematic) return;
+  ++pushes;
+  (mode == ForceMode::Force ? totalForce : totalImpulse) += force;
+  if (owner && body) {
+    if (auto* p = owner->host().physics()) p->addForce(body, force, mode);
+  }
+}
+
+Vec3 RigidBody::velocity() const {
+  if (owner && body) {
+    if (auto* p = owner->host().physics()) return p->linearVelocity(body);
+  }
+  return {0, 0, 0};
+}
+
+void RigidBody::setVelocity(Vec3 v) {
+  if (owner && body) {
+    if (auto* p = owner->host().physics()) p->setLinearVelocity(body, v);
+  }
+}
+
+void AudioSource::applyGain() {
+  if (!owner || !voice) return;
+  if (auto* a = owner->host().audio()) a->setGain(voice, (mute || !enabled) ? 0.0f : volume);
+}
+
+void AudioSource::play() {
+  if (!enabled || !owner || !owner->activeInHierarchy()) return;
+  ++plays;
+  lastClip = clip;
+  if (auto* a = owner->host().audio()) {
+    owner->host().ensureVoice(*this);
+    if (ClipId id = owner->host().clipId(clip)) a->play(voice, id, loop);
+  }
+}
+
+void AudioSource::stop() {
+  if (!owner || !voice) return;
+  if (auto* a = owner->host().audio()) a->stop(voice);
+}
+
+void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
+  if (clipName.empty() || !enabled || !owner || !owner->activeInHierarchy()) return;
+  ++plays;
+  lastClip = clipName;
+  if (auto* a = owner->host().audio()) {
+    owner->host().ensureVoice(*this);
+    if (ClipId id = owner->host().clipId(clipName)) a->playOneShot(voice, id, volumeScale);
+  }
+}
+
+void AudioSource::setMute(bool m) {
+  mute = m;
+  applyGain();
+}
+
+void AudioSource::setVolume(float v) {
+  volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+  applyGain();
+}
+
+void AudioSource::setEnabled(bool e) {
+  enabled = e;
+  applyGain();
+  if (e && playOnStart && owner && owner->activeInHierarchy()) play();
+}
+
+bool AudioSource::isPlaying() const {
+  if (!owner || !voice) return false;
+  if (auto* a = owner->host().audio()) return a->isPlaying(voice);
+  return false;
+}
+
+}  // namespace engine

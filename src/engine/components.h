@@ -1,0 +1,155 @@
+// Engine components that scene objects carry besides behaviours. They hold state only; the host and
+// its backends act on them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio_backend.h"
+#include "engine/math.h"
+#include "engine/object_ref.h"
+#include "engine/physics_backend.h"
+
+namespace engine {
+
+class SceneObject;
+
+struct RigidBody {
+  float mass = 1.0f;
+  bool isKinematic = false;
+  bool useGravity = true;
+
+  void setKinematic(bool kinematic);
+  void setUseGravity(bool gravity);
+  void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  Vec3 velocity() const;
+  void setVelocity(Vec3 v);
+
+  // Host bookkeeping.
+  SceneObject* owner = nullptr;
+  BodyId body = 0;
+  // Everything pushed on this body, for checks and tests: the sum of forces and of impulses.
+  Vec3 totalForce{0, 0, 0};
+  Vec3 totalImpulse{0, 0, 0};
+  int pushes = 0;
+};
+
+struct Collider {
+  ColliderShape shape;
+};
+
+struct Material {
+  Color color = Color::white();
+  std::string mainTexture;  // the "_MainTex" property
+};
+
+struct Renderer {
+  std::string mesh;  // "box", "sphere", "capsule", "plane" or a named model
+  Material material;  // this renderer's own material
+  std::string sharedMaterial;  // name of the shared material it started from
+  bool enabled = true;
+};
+
+struct LineRenderer {
+  Vec3 points[2]{};
+  Color color = Color::white();
+  float width = 0.1f;
+  void setPosition(int index, Vec3 p) {
+    if (index >= 0 && index < 2) points[index] = p;
+  }
+};
+
+struct Camera {
+  float depth = 0;
+  float fieldOfView = 60;
+  bool main = false;
+};
+
+struct Animator {
+  std::map<std::string, float, std::less<>> floats;
+  void setFloat(std::string_view name, float v) { floats[std::string(name)] = v; }
+  float getFloat(std::string_view name) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? 0.0f : it->second;
+  }
+};
+
+class AudioClip;
+
+struct AudioSource {
+  std::string clip;  // clip asset name, played by play()
+  float volume = 1.0f;
+  bool mute = false;
+  bool enabled = true;
+  bool loop = false;
+  bool playOnStart = false;
+
+  void play();
+  void stop();
+  void playOneShot(const std::string& clipName, float volumeScale = 1.0f);
+  void setMute(bool m);
+  void setVolume(float v);
+  void setEnabled(bool e);
+  bool isPlaying() const;
+
+  // Host bookkeeping.
+  SceneObject* owner = nullptr;
+  VoiceId voice = 0;
+  int plays = 0;  // every play and one-shot started, so checks can see a sound was asked for
+  std::string lastClip;
+  void applyGain();
+};
+
+// A call from a button to a named operation of a behaviour, with an optional argument.
+struct ButtonBinding {
+  ObjectRef target;
+  std::string className;
+  std::string operation;
+  enum class Arg { None, Int, String } argKind = Arg::None;
+  int intArg = 0;
+  std::string stringArg;
+};
+
+struct Button {
+  bool interactable = true;
+  std::vector<ButtonBinding> onClick;
+};
+
+struct Label {
+  std::string text;
+  int fontSize = 24;
+  Color color = Color::white();
+};
+
+struct Slider {
+  float value = 0;
+  float minValue = 0;
+  float maxValue = 100;
+  void setValue(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+};
+
+}  // namespace engine
+
+namespace engine {
+// Component references resolve through the object's slots (defined with the scene object).
+template <>
+Slider* Ref<Slider>::get() const;
+template <>
+RigidBody* Ref<RigidBody>::get() const;
+template <>
+AudioSource* Ref<AudioSource>::get() const;
+template <>
+Renderer* Ref<Renderer>::get() const;
+template <>
+LineRenderer* Ref<LineRenderer>::get() const;
+template <>
+Animator* Ref<Animator>::get() const;
+template <>
+Label* Ref<Label>::get() const;
+template <>
+Button* Ref<Button>::get() const;
+template <>
+Camera* Ref<Camera>::get() const;
+}  // namespace engine

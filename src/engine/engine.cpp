@@ -1,0 +1,605 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine& Engine::current() { return *g_current; }
+Engine* Engine::currentOrNull() { return g_current; }
+
+Engine::Engine(EngineServices services) : services_(std::move(services)), random_(services_.seed) {
+  g_current = this;
+  slots_.resize(1);  // slot 0 stays empty so a default handle is "none"
+  slots_.reserve(4096);
+  timers_.reserve(16384);
+  frameList_.reserve(16384);
+  startQueue_.reserve(1024);
+  contacts_.reserve(256);
+  if (!services_.assetsDir.empty()) library_.open(services_.assetsDir);
+}
+
+Engine::~Engine() {
+  // Tear down without running hooks: the store and backends outlive us only as long as the caller says.
+  sequences_.clear();
+  newSequences_.clear();
+  for (auto* r : std::vector<SceneObject*>(roots_)) markDestroying(*r);
+  applyDestroys();
+  if (g_current == this) g_current = nullptr;
+}
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  std::uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<SceneObject>(*this, ObjectRef{index, slot.generation}, std::move(name));
+  SceneObject& o = *slot.object;
+  ++liveObjects_;
+  o.parent_ = parent;
+  if (parent) parent->children_.push_back(&o);
+  else roots_.push_back(&o);
+  if (!building_) o.refreshActive(parent ? parent->activeInHierarchy_ : true);
+  return o;
+}
+
+SceneObject* Engine::resolve(ObjectRef ref) const {
+  if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[ref.index];
+  return s.generation == ref.generation ? s.object.get() : nullptr;
+}
+
+void Engine::destroy(ObjectRef ref, float delaySeconds) {
+  SceneObject* o = resolve(ref);
+  if (!o || o->destroying_) return;
+  if (delaySeconds > 0) {
+    timers_.push_back({time_.time + delaySeconds, timerOrder_++, ref, -1, -1});
+    std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+    return;
+  }
+  markDestroying(*o);
+  destroyQueue_.push_back(o);
+}
+
+void Engine::markDestroying(SceneObject& o) {
+  o.destroying_ = true;
+  removeBodies(o);
+  for (auto* c : o.children_) markDestroying(*c);
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+  // Only whole trees are kept, so the root carries the mark.
+  SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->kept_ = true;
+}
+
+void Engine::walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) const {
+  if (o.destroying_) return;
+  visit(o);
+  for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i], visit);
+}
+
+void Engine::forEachObject(const std::function<void(SceneObject&)>& visit) const {
+  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i], visit);
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  std::function<bool(SceneObject&)> search = [&](SceneObject& o) {
+    if (o.destroying_ || !o.activeInHierarchy_) return false;
+    if (o.tag_ == tag) {
+      found = &o;
+      return true;
+    }
+    for (auto* c : o.children_)
+      if (search(*c)) return true;
+    return false;
+  };
+  for (auto* r : roots_)
+    if (search(*r)) break;
+  return found;
+}
+
+std::vector<Behaviour*> Engine::behavioursOfClass(std::string_view className, bool includeInactive) const {
+  std::vector<Behaviour*> out;
+  forEachObject([&](SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy()) return;
+    for (const auto& b : o.behaviours())
+      if (b->classInfo().name == className) out.push_back(b.get());
+  });
+  return out;
+}
+
+SceneObject* Engine::findByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (auto* r : roots_) {
+    if (r->destroying_ || r->name_ != head) continue;
+    SceneObject* o = r;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    while (o && !rest.empty()) {
+      const size_t s = rest.find('/');
+      o = o->findChild(rest.substr(0, s));
+      rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+    }
+    if (o && !o->destroying_) return o;
+  }
+  return nullptr;
+}
+
+std::vector<AudioSource*> Engine::activeAudioSources() const {
+  std::vector<AudioSource*> out;
+  forEachObject([&](SceneObject& o) {
+    if (o.activeInHierarchy() && o.audioSource() && o.audioSource()->enabled) out.push_back(o.audioSource());
+  });
+  return out;
+}
+
+void Engine::reportFault(Behaviour& b, const char* hook, const char* what, bool indexError) {
+  Log::error(std::string("engine: ") + (indexError ? "index error" : "fault") + " in " + b.classInfo().name + " (" +
+             hook + ") on object '" + b.object().path() + "': " + what);
+}
+
+void Engine::queueStart(Behaviour& b) {
+  if (b.startQueued_ || b.started_) return;
+  b.startQueued_ = true;
+  startQueue_.push_back(&b);
+}
+
+void Engine::onBecameActive(SceneObject& o) {
+  syncBody(o);
+  if (o.audioSource_ && o.audioSource_->playOnStart) o.audioSource_->play();
+  for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+    Behaviour& b = *o.behaviours_[i];
+    if (!b.created_) {
+      b.created_ = true;
+      guarded(b, "when created", [&] { b.onCreated(); });
+    }
+    if (o.destroying_ || !o.activeInHierarchy_) return;
+    if (b.enabled_ && !b.started_) queueStart(b);
+  }
+}
+
+void Engine::onBecameInactive(SceneObject& o) {
+  syncBody(o);
+  if (o.audioSource_) o.audioSource_->stop();
+}
+
+void Engine::runStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Behaviour* b = startQueue_[i];
+    b->startQueued_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    guarded(*b, "when started", [&] { b->onStarted(); });
+    if (b->classInfo().hasFrameHook) frameList_.push_back(b);
+    if (b->classInfo().hasOverlayHook) overlayList_.push_back(b);
+  }
+  startQueue_.clear();
+}
+
+BodyMotion Engine::motionOf(const SceneObject& o) const {
+  if (!o.rigidBody_) return BodyMotion::Kinematic;  // a bare collider follows its transform
+  return o.rigidBody_->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
+}
+
+void Engine::syncBody(SceneObject& o) {
+  PhysicsBackend* p = services_.physics;
+  if (!p) return;
+  BodyId& id = o.rigidBody_ ? o.rigidBody_->body : o.colliderBody_;
+  const bool wanted = o.activeInHierarchy_ && !o.destroying_ && (o.rigidBody_ || !o.colliders_.empty());
+  if (!wanted) {
+    removeBodies(o);
+    return;
+  }
+  const BodyMotion motion = motionOf(o);
+  if (id) {
+    p->setMotion(id, motion);
+    for (auto& link : bodies_)
+      if (link.body == id) link.motion = motion;
+    return;
+  }
+  BodyDesc desc;
+  desc.position = o.position();
+  desc.rotation = o.rotation();
+  desc.motion = motion;
+  desc.mass = o.rigidBody_ ? o.rigidBody_->mass : 1.0f;
+  desc.gravity = o.rigidBody_ ? o.rigidBody_->useGravity : false;
+  desc.user = o.ref().packed();
+  const Vec3 s = glm::abs(o.lossyScale());
+  const float maxScale = std::max({s.x, s.y, s.z});
+  for (const Collider& c : o.colliders_) {
+    ColliderShape shape = c.shape;
+    shape.center *= s;
+    shape.size *= s;
+    shape.radius *= maxScale;
+    shape.height *= s.y;
+    desc.shapes.push_back(shape);
+  }
+  id = p->createBody(desc);
+  bodies_.push_back({&o, id, motion, desc.position, desc.rotation});
+}
+
+void Engine::removeBodies(SceneObject& o) {
+  PhysicsBackend* p = services_.physics;
+  BodyId& id = o.rigidBody_ ? o.rigidBody_->body : o.colliderBody_;
+  if (!id) return;
+  if (p) p->destroyBody(id);
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (bodies_[i].body == id) {
+      bodies_[i] = bodies_.back();
+      bodies_.pop_back();
+      break;
+    }
+  }
+  id = 0;
+}
+
+void Engine::stepPhysics() {
+  PhysicsBackend* p = services_.physics;
+  if (!p) return;
+  physicsAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (physicsAccumulator_ >= fixedStep_ && steps < 5) {
+    physicsAccumulator_ -= fixedStep_;
+    ++steps;
+    // Push the poses that game code set since the last step; dynamic bodies only when teleported.
+    for (auto& link : bodies_) {
+      const Vec3 pos = link.object->position();
+      const Quat rot = link.object->rotation();
+      if (pos != link.lastPosition || rot != link.lastRotation) {
+        p->setPose(link.body, pos, rot);
+        link.lastPosition = pos;
+        link.lastRotation = rot;
+      }
+    }
+    contacts_.clear();
+    p->step(fixedStep_, contacts_);
+    for (auto& link : bodies_) {
+      if (link.motion != BodyMotion::Dynamic) continue;
+      Vec3 pos;
+      Quat rot;
+      p->pose(link.body, pos, rot);
+      link.object->setPosition(pos);
+      link.object->setRotation(rot);
+      link.lastPosition = link.object->position();
+      link.lastRotation = link.object->rotation();
+    }
+    dispatchContacts();
+  }
+  // A long stall does not turn into a burst of catch-up steps.
+  if (physicsAccumulator_ > fixedStep_) physicsAccumulator_ = 0;
+}
+
+void Engine::dispatchContacts() {
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    const ContactBegin c = contacts_[i];
+    SceneObject* a = resolve(ObjectRef::unpack(c.userA));
+    SceneObject* b = resolve(ObjectRef::unpack(c.userB));
+    auto deliver = [&](SceneObject* self, SceneObject* other) {
+      for (size_t k = 0; k < self->behaviours_.size(); ++k) {
+        if (self->destroying_ || other->destroying_) return;
+        Behaviour& beh = *self->behaviours_[k];
+        if (!beh.isActiveAndEnabled()) continue;
+        if (c.trigger) guarded(beh, "trigger contact", [&] { beh.onTriggerContact(*other); });
+        else guarded(beh, "collision contact", [&] { beh.onCollisionContact(*other); });
+      }
+    };
+    if (!a || !b) continue;
+    deliver(a, b);
+    deliver(b, a);
+  }
+}
+
+void Engine::runFrameHooks() {
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    Behaviour* b = frameList_[i];
+    const SceneObject* o = b->object_;
+    if (!b->enabled_ || !o->activeInHierarchy_ || o->destroying_) continue;
+    try {
+      b->onFrame();
+    } catch (const std::out_of_range& e) {
+      reportFault(*b, "every frame", e.what(), true);
+    } catch (const std::exception& e) {
+      reportFault(*b, "every frame", e.what(), false);
+    }
+  }
+}
+
+void Engine::callLater(Behaviour& b, std::string_view operation, float delaySeconds) {
+  const int op = b.classInfo().operationIndex(operation);
+  if (op < 0) {
+    Log::warning("engine: " + b.classInfo().name + " has no operation '" + std::string(operation) +
+                 "' to call later");
+    return;
+  }
+  SceneObject& o = b.object();
+  int index = -1;
+  for (size_t i = 0; i < o.behaviours_.size(); ++i)
+    if (o.behaviours_[i].get() == &b) index = static_cast<int>(i);
+  timers_.push_back({time_.time + std::max(0.0f, delaySeconds), timerOrder_++, o.ref(), index, op});
+  std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+}
+
+void Engine::runTimers() {
+  // Calls scheduled while firing wait for the next frame even when already due.
+  const std::uint64_t firstNew = timerOrder_;
+  while (!timers_.empty() && timers_.front().due <= time_.time && timers_.front().order < firstNew) {
+    std::pop_heap(timers_.begin(), timers_.end(), TimerLater{});
+    const Timer t = timers_.back();
+    timers_.pop_back();
+    SceneObject* o = resolve(t.object);
+    if (!o || o->destroying_) continue;
+    if (t.behaviourIndex < 0) {
+      markDestroying(*o);
+      destroyQueue_.push_back(o);
+      continue;
+    }
+    Behaviour& b = *o->behaviours_[t.behaviourIndex];
+    const OperationInfo& op = b.classInfo().operations[t.operation];
+    std::string hook = "delayed call " + op.name;
+    guarded(b, hook.c_str(), [&] { op.call(b, OperationArg{}); });
+  }
+}
+
+void Engine::startSequence(Behaviour& b, Sequence s) {
+  RunningSequence rs{b.self(), &b, std::move(s)};
+  // A sequence runs up to its first wait at once, like a direct call.
+  guarded(b, "timed sequence", [&] { rs.sequence.resume(); });
+  if (rs.sequence.done()) return;
+  newSequences_.push_back(std::move(rs));
+}
+
+void Engine::runSequences() {
+  for (auto& s : newSequences_) sequences_.push_back(std::move(s));
+  newSequences_.clear();
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    RunningSequence& rs = sequences_[i];
+    SceneObject* o = resolve(rs.object);
+    if (!o || o->destroying_) {
+      rs.sequence.reset();
+      continue;
+    }
+    guarded(*rs.behaviour, "timed sequence", [&] { rs.sequence.resume(); });
+  }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                  [](const RunningSequence& rs) { return rs.sequence.done(); }),
+                   sequences_.end());
+}
+
+void Engine::applyDestroys() {
+  if (destroyQueue_.empty()) return;
+  auto dead = [](Behaviour* b) { return b->object_->destroying_; };
+  frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), dead), frameList_.end());
+  overlayList_.erase(std::remove_if(overlayList_.begin(), overlayList_.end(), dead), overlayList_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+  auto deadSeq = [](const RunningSequence& rs) { return rs.behaviour->object_->destroying_; };
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), deadSeq), sequences_.end());
+  newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq), newSequences_.end());
+  // Destroying may queue more (never from hooks), so walk by index.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    SceneObject* o = destroyQueue_[i];
+    if (!o) continue;
+    // Children of an object queued on its own are freed with their parent; clear later duplicates.
+    for (size_t k = i + 1; k < destroyQueue_.size(); ++k) {
+      for (SceneObject* p = destroyQueue_[k]; p; p = p->parent_)
+        if (p == o) {
+          destroyQueue_[k] = nullptr;
+          break;
+        }
+    }
+    // An ancestor later in the queue frees this one too.
+    bool ancestorQueued = false;
+    for (size_t k = i + 1; k < destroyQueue_.size() && !ancestorQueued; ++k)
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p == destroyQueue_[k]) ancestorQueued = true;
+    if (ancestorQueued) continue;
+    if (o->parent_) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    } else {
+      roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    }
+    destroySubtree(*o);
+  }
+  destroyQueue_.clear();
+}
+
+void Engine::destroySubtree(SceneObject& o) {
+  for (auto* c : o.children_) destroySubtree(*c);
+  o.children_.clear();
+  removeBodies(o);
+  if (o.audioSource_ && o.audioSource_->voice && services_.audio) services_.audio->destroyVoice(o.audioSource_->voice);
+  const std::uint32_t index = o.self_.index;
+  Slot& slot = slots_[index];
+  slot.object.reset();
+  ++slot.generation;
+  freeSlots_.push_back(index);
+  --liveObjects_;
+}
+
+bool Engine::click(Button& button, SceneObject& owner) {
+  if (!owner.activeInHierarchy() || owner.destroying() || !button.interactable) return false;
+  // Copy: a handler may change the bindings or destroy the button.
+  const std::vector<ButtonBinding> bindings = button.onClick;
+  for (const ButtonBinding& bind : bindings) {
+    SceneObject* target = resolve(bind.target);
+    if (!target) continue;
+    for (const auto& b : target->behaviours_) {
+      if (b->classInfo().name != bind.className) continue;
+      const OperationInfo* op = b->classInfo().operation(bind.operation);
+      if (!op) break;
+      OperationArg arg;
+      if (op->arg == ArgKind::Int) arg = bind.intArg;
+      else if (op->arg == ArgKind::Float) arg = static_cast<float>(bind.intArg);
+      else if (op->arg == ArgKind::String) arg = bind.stringArg;
+      std::string hook = "button " + bind.operation;
+      guarded(*b, hook.c_str(), [&] { op->call(*b, arg); });
+      break;
+    }
+  }
+  return true;
+}
+
+void Engine::post(std::function<void()> event) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(event));
+}
+
+void Engine::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  asyncDelayFrames_ = 0;
+  pendingAsyncDone_.reset();
+}
+
+void Engine::loadScene(int buildIndex) {
+  const auto& list = library_.buildList();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+    Log::error("scene: no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  loadScene(list[buildIndex].name);
+}
+
+AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
+  AsyncSceneLoad handle;
+  pendingScene_ = std::string(name);
+  asyncDelayFrames_ = 1;
+  pendingAsyncDone_ = handle.done;
+  return handle;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  if (inFrame_) {
+    loadScene(name);
+    return true;
+  }
+  const std::string before = currentScene_;
+  const bool hadPending = !pendingScene_.empty();
+  pendingScene_ = std::string(name);
+  asyncDelayFrames_ = 0;
+  applySceneLoad();
+  (void)hadPending;
+  return currentScene_ == name && (before != name || library_.scene(name));
+}
+
+void Engine::applySceneLoad() {
+  if (pendingScene_.empty()) return;
+  if (asyncDelayFrames_ > 0) {
+    --asyncDelayFrames_;
+    return;
+  }
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  auto done = std::move(pendingAsyncDone_);
+  auto def = library_.scene(name);
+  if (!def) {
+    Log::error("scene: cannot load '" + name + "'; staying in '" + currentScene_ + "'");
+    return;
+  }
+  for (auto* r : std::vector<SceneObject*>(roots_)) {
+    if (r->kept_ || r->destroying_) continue;
+    markDestroying(*r);
+    destroyQueue_.push_back(r);
+  }
+  applyDestroys();
+  buildScene(*def);
+  currentScene_ = name;
+  if (done) *done = true;
+  forEachObject([&](SceneObject& o) {
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+      Behaviour& b = *o.behaviours_[i];
+      if (b.created_) guarded(b, "scene loaded", [&] { b.onSceneLoaded(name); });
+    }
+  });
+}
+
+void Engine::quit() {
+  forEachObject([&](SceneObject& o) {
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+      Behaviour& b = *o.behaviours_[i];
+      if (b.created_) guarded(b, "application quit", [&] { b.onApplicationQuit(); });
+    }
+  });
+  quitRequested_ = true;
+  store().flush();
+}
+
+ClipId Engine::clipId(std::string_view name) {
+  if (name.empty() || !services_.audio) return 0;
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  std::string error;
+  ClipId id = services_.audio->loadClip(library_.clipPath(name).string(), error);
+  if (!id) Log::warning("audio: cannot load clip '" + std::string(name) + "': " + error);
+  clips_[std::string(name)] = id;
+  return id;
+}
+
+void Engine::setMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (services_.audio) services_.audio->setMasterVolume(masterVolume_);
+}
+
+void Engine::setMasterPause(bool paused) {
+  masterPaused_ = paused;
+  if (services_.audio) services_.audio->setMasterPause(paused);
+}
+
+void Engine::ensureVoice(AudioSource& source) {
+  if (source.voice || !services_.audio) return;
+  source.voice = services_.audio->createVoice();
+  source.applyGain();
+}
+
+void Engine::frame(float realDelta) {
+  inFrame_ = true;
+  time_.unscaledDeltaTime = realDelta;
+  time_.deltaTime = realDelta * time_.timeScale;
+  time_.time += static_cast<double>(realDelta) * time_.timeScale;
+  time_.unscaledTime += realDelta;
+  ++time_.frameCount;
+
+  // 1. Events handed over by other threads, in arrival order.
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    postedSwap_.swap(posted_);
+  }
+  for (auto& e : postedSwap_) e();
+  postedSwap_.clear();
+  // 2. Starts of behaviours that became active.
+  runStarts();
+  // 3. Physics on game time, then contact hooks.
+  stepPhysics();
+  // 4. Per-frame hooks.
+  runFrameHooks();
+  // 5. Due delayed calls, then one step of each timed sequence.
+  runTimers();
+  runSequences();
+  // 6. Destruction, then a requested scene load.
+  applyDestroys();
+  applySceneLoad();
+  // 7. Overlay pass.
+  for (size_t i = 0; i < overlayList_.size(); ++i) {
+    Behaviour* b = overlayList_[i];
+    if (b->isActiveAndEnabled()) guarded(*b, "overlay pass", [&] { b->onOverlay(); });
+  }
+  // 8. Commit what the frame changed in the store.
+  if (services_.audio) services_.audio->update();
+  if (services_.store) services_.store->commitFrame();
+  input_.clearFrameEvents();
+  inFrame_ = false;
+  if (onFrameEnd) onFrameEnd(realDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+// The host: owns scene objects and their behaviours, runs the frame loop, game time, delayed calls and
+// timed sequences, loads scenes and clones templates, and links the backends (store, physics, audio).
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio_backend.h"
+#include "engine/behaviour.h"
+#include "engine/input.h"
+#include "engine/physics_backend.h"
+#include "engine/progress_store.h"
+#include "engine/random.h"
+#include "engine/scene_files.h"
+#include "engine/scene_object.h"
+#include "engine/system.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct EngineServices {
+  ProgressStore* store = nullptr;      // required
+  PhysicsBackend* physics = nullptr;   // optional: without it no contacts are simulated
+  AudioBackend* audio = nullptr;       // optional: without it sounds are only counted
+  std::filesystem::path assetsDir;     // scenes, templates and sounds
+  std::uint32_t seed = 5489u;
+};
+
+struct AsyncSceneLoad {
+  std::shared_ptr<bool> done = std::make_shared<bool>(false);
+  bool isDone() const { return *done; }
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The host the game is running in (one per process at a time).
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Services.
+  ProgressStore& store() { return *services_.store; }
+  PhysicsBackend* physics() { return services_.physics; }
+  AudioBackend* audio() { return services_.audio; }
+  SceneLibrary& library() { return library_; }
+  const Time& time() const { return time_; }
+  void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  Random& random() { return random_; }
+  InputState& input() { return input_; }
+  SystemServices& system() { return system_; }
+  float fixedStep() const { return fixedStep_; }
+  // The listener: master volume (0 to 1) and the master pause of all sound.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+  void setMasterPause(bool paused);
+  bool masterPaused() const { return masterPaused_; }
+
+  // Scene objects.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject* resolve(ObjectRef ref) const;
+  // Destroys now (at the end of this frame) or after a delay of game time. Bodies leave physics at once.
+  void destroy(ObjectRef ref, float delaySeconds = 0);
+  void keepAcrossLoads(SceneObject& object);
+  // The first active object with the tag, in scene order.
+  SceneObject* findWithTag(std::string_view tag) const;
+  // Every behaviour of the class, in depth-first scene order; active objects only unless asked.
+  template <class T>
+  std::vector<T*> findBehaviours(bool includeInactive = false) const;
+  std::vector<Behaviour*> behavioursOfClass(std::string_view className, bool includeInactive) const;
+  // Visits every live object depth-first in scene order (kept objects first).
+  void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+  SceneObject* findByPath(std::string_view path) const;
+  std::vector<AudioSource*> activeAudioSources() const;
+
+  // Clones a template at a position and rotation; returns "none" (and logs) for an unknown template.
+  ObjectRef clone(std::string_view templateName, Vec3 position, Quat rotation);
+
+  // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  AsyncSceneLoad loadSceneAsync(std::string_view name);
+  // Applies a load right away (between frames); false when the scene is missing or broken.
+  bool loadSceneNow(std::string_view name);
+  const std::string& currentScene() const { return currentScene_; }
+
+  // Calls a named operation of a behaviour after a delay of game time.
+  void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
+  void startSequence(Behaviour& b, Sequence s);
+  std::size_t pendingCalls() const { return timers_.size(); }
+
+  // Clicks a button: runs its bindings when it is active and interactable. False when it was not.
+  bool click(Button& button, SceneObject& owner);
+
+  // Hands an event from another thread to the next frame.
+  void post(std::function<void()> event);
+
+  // One frame of `realDelta` seconds.
+  void frame(float realDelta);
+  // Tells every behaviour the application is quitting, and flushes the store.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  // Runs a hook, logging a fault as an error naming the behaviour, hook and object.
+  template <class F>
+  void guarded(Behaviour& b, const char* hook, F&& f);
+
+  // Audio helpers used by AudioSource.
+  ClipId clipId(std::string_view name);
+  void ensureVoice(AudioSource& source);
+
+  // Physics helpers used by RigidBody and activation.
+  void syncBody(SceneObject& object);
+  void removeBodies(SceneObject& object);
+
+  // Called at the very end of every frame (the headless host renders its loopback sound here).
+  std::function<void(float realDelta)> onFrameEnd;
+
+  // For benchmarks: the steady-state frame must not allocate.
+  std::size_t objectCount() const { return liveObjects_; }
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    std::uint32_t generation = 1;
+  };
+  struct Timer {
+    double due;
+    std::uint64_t order;
+    ObjectRef object;
+    std::int32_t behaviourIndex;  // -1: destroy the object
+    std::int32_t operation;
+  };
+  struct TimerLater {
+    bool operator()(const Timer& a, const Timer& b) const {
+      return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+  };
+  struct RunningSequence {
+    ObjectRef object;
+    Behaviour* behaviour;
+    Sequence sequence;
+  };
+  struct BodyLink {
+    SceneObject* object;
+    BodyId body;
+    BodyMotion motion;
+    Vec3 lastPosition;
+    Quat lastRotation;
+  };
+
+  void reportFault(Behaviour& b, const char* hook, const char* what, bool indexError);
+  void onBecameActive(SceneObject& o);
+  void onBecameInactive(SceneObject& o);
+  void queueStart(Behaviour& b);
+  void runStarts();
+  void stepPhysics();
+  void dispatchContacts();
+  void runFrameHooks();
+  void runTimers();
+  void runSequences();
+  void applyDestroys();
+  void destroySubtree(SceneObject& o);
+  void markDestroying(SceneObject& o);
+  void applySceneLoad();
+  bool buildScene(const SceneDef& def);
+  SceneObject* buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent, const std::string& path,
+                           std::vector<std::pair<const ObjectDef*, SceneObject*>>& built);
+  void applyFields(const SceneDef& def, const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
+                   const std::function<SceneObject*(const std::string&)>& lookup);
+  void activateBuilt(const std::vector<SceneObject*>& roots);
+  void walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) const;
+  BodyMotion motionOf(const SceneObject& o) const;
+
+  EngineServices services_;
+  SceneLibrary library_;
+  Time time_;
+  Random random_;
+  InputState input_;
+  SystemServices system_;
+  float fixedStep_ = 1.0f / 60.0f;
+  float masterVolume_ = 1.0f;
+  bool masterPaused_ = false;
+  double physicsAccumulator_ = 0;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<SceneObject*> roots_;
+  std::size_t liveObjects_ = 0;
+
+  std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> frameList_;
+  std::vector<Behaviour*> overlayList_;
+  bool listsDirty_ = false;
+  std::vector<Timer> timers_;
+  std::uint64_t timerOrder_ = 0;
+  std::vector<RunningSequence> sequences_;
+  std::vector<RunningSequence> newSequences_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<BodyLink> bodies_;
+  std::vector<ContactBegin> contacts_;
+
+  std::string currentScene_;
+  std::string pendingScene_;
+  std::shared_ptr<bool> pendingAsyncDone_;
+  int asyncDelayFrames_ = 0;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  bool building_ = false;
+
+  std::map<std::string, ClipId, std::less<>> clips_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> postedSwap_;
+};
+
+template <class T>
+std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
+  std::vector<T*> out;
+  forEachObject([&](SceneObject& o) {
+    if (!includeInactive && !o.activeInHierarchy()) return;
+    for (const auto& b : o.behaviours())
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+  });
+  return out;
+}
+
+template <class F>
+void Engine::guarded(Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::out_of_range& e) {
+    reportFault(b, hook, e.what(), true);
+  } catch (const std::exception& e) {
+    reportFault(b, hook, e.what(), false);
+  }
+}
+
+}  // namespace engine

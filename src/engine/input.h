@@ -1,0 +1,41 @@
+// Input as the game sees it in one frame: touches, keys that went down, held input and named axes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int id = 0;
+  Vec2 position{0, 0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Back, Count };
+
+struct InputState {
+  std::vector<Touch> touches;
+  bool keyDown[static_cast<int>(Key::Count)]{};
+  bool anyHeld = false;
+  float horizontal = 0;  // the "Horizontal" axis, -1 to 1
+  float vertical = 0;    // the "Vertical" axis, -1 to 1
+
+  int touchCount() const { return static_cast<int>(touches.size()); }
+  bool getKeyDown(Key k) const { return keyDown[static_cast<int>(k)]; }
+  float axis(std::string_view name) const {
+    if (name == "Horizontal") return horizontal;
+    if (name == "Vertical") return vertical;
+    return 0;
+  }
+  void clearFrameEvents() {
+    for (auto& k : keyDown) k = false;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& store() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+bool g_echo = true;
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view line) {
+  const char* prefix = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+  std::string text;
+  text.reserve(line.size() + 10);
+  text.append(prefix).append(": ").append(line);
+  if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
+  store().push_back(std::move(text));
+}
+
+const std::vector<std::string>& Log::lines() { return store(); }
+
+bool Log::contains(std::string_view text) {
+  for (const auto& l : store())
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+void Log::clear() { store().clear(); }
+void Log::setEcho(bool echo) { g_echo = echo; }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Runs a scenario file against the headless game: one command a line, '#' starts a comment. It loads
+// scenes, steps frames at a fixed frame time, presses buttons, delivers contacts, and checks the
+// store, fields, objects, labels, the scene and the log.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+struct ScenarioResult {
+  int failures = 0;      // expectations that did not hold
+  int expectations = 0;  // expectations checked
+  bool malformed = false;  // a command could not be read; the run stopped there
+};
+
+class ScenarioRunner {
+ public:
+  ScenarioRunner(Engine& engine, float frameTime, std::ostream& out);
+  ScenarioResult runFile(const std::string& path);
+  ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
+
+ private:
+  bool runLine(const std::string& line, int lineNo, ScenarioResult& result);
+  void step(int frames);
+  void fail(int lineNo, const std::string& line, const std::string& what, ScenarioResult& result);
+
+  Engine& engine_;
+  float frameTime_;
+  std::ostream& out_;
+  std::vector<ObjectRef> standIns_;
+  std::string error_;  // why the current command is malformed
+};
+
+}  // namespace engine

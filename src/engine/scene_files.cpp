@@ -1,0 +1,517 @@
+#include "engine/scene_files.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/class_info.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Ctx {
+  const std::string& file;
+  std::vector<std::string>& errors;
+  void fail(const std::string& objectPath, const std::string& field, const std::string& what) const {
+    std::string line = "scene: " + file;
+    if (!objectPath.empty()) line += ": object '" + objectPath + "'";
+    if (!field.empty()) line += ", field '" + field + "'";
+    line += ": " + what;
+    errors.push_back(std::move(line));
+  }
+};
+
+std::string typeName(const json& j) { return j.type_name(); }
+
+bool readVec3(const json& j, Vec3& out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, const Ctx& ctx) {
+  if (!j.is_object()) {
+    ctx.fail(parentPath, "", "an object must be a JSON object, found " + typeName(j));
+    return;
+  }
+  auto nameIt = j.find("name");
+  if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+    ctx.fail(parentPath, "name", "every object needs a non-empty string name");
+    return;
+  }
+  out.name = nameIt->get<std::string>();
+  if (out.name.find('/') != std::string::npos || out.name.find(':') != std::string::npos)
+    ctx.fail(parentPath, "name", "'" + out.name + "' may not contain '/' or ':'");
+  const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = it.value();
+    if (k == "name") continue;
+    if (k == "tag") {
+      if (!v.is_string()) ctx.fail(path, k, "expected a string, found " + typeName(v));
+      else out.tag = v.get<std::string>();
+    } else if (k == "active" || k == "keep") {
+      if (!v.is_boolean()) ctx.fail(path, k, "expected true or false, found " + typeName(v));
+      else (k == "active" ? out.active : out.keep) = v.get<bool>();
+    } else if (k == "position" || k == "rotation" || k == "scale") {
+      Vec3& target = k == "position" ? out.position : k == "rotation" ? out.rotation : out.scale;
+      if (!readVec3(v, target)) ctx.fail(path, k, "expected an array of three numbers");
+    } else if (k == "components") {
+      if (!v.is_array()) {
+        ctx.fail(path, k, "expected an array of components");
+        continue;
+      }
+      for (const json& c : v) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          ctx.fail(path, "components", "each component needs a string \"type\"");
+          continue;
+        }
+        ComponentDef def;
+        def.type = c["type"].get<std::string>();
+        def.data = c;
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) ctx.fail(path, def.type + ".enabled", "expected true or false");
+          else def.enabled = c["enabled"].get<bool>();
+        }
+        out.components.push_back(std::move(def));
+      }
+    } else if (k == "children") {
+      if (!v.is_array()) {
+        ctx.fail(path, k, "expected an array of objects");
+        continue;
+      }
+      for (const json& c : v) {
+        ObjectDef child;
+        parseObject(c, path, child, ctx);
+        out.children.push_back(std::move(child));
+      }
+    } else {
+      ctx.fail(path, k, "unknown object field");
+    }
+  }
+}
+
+const ObjectDef* findIn(const std::vector<ObjectDef>& list, std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& o : list) {
+    if (o.name != head) continue;
+    if (slash == std::string_view::npos) return &o;
+    if (const ObjectDef* d = findIn(o.children, path.substr(slash + 1))) return d;
+  }
+  return nullptr;
+}
+
+bool hasComponent(const ObjectDef& o, std::string_view type) {
+  for (const auto& c : o.components)
+    if (c.type == type) return true;
+  return false;
+}
+
+// Which engine component type a reference field needs on its target.
+const char* requiredComponent(FieldKind k) {
+  switch (k) {
+    case FieldKind::SliderRef: return "Slider";
+    case FieldKind::RigidBodyRef: return "RigidBody";
+    case FieldKind::AudioSourceRef: return "AudioSource";
+    case FieldKind::RendererRef: return "Renderer";
+    case FieldKind::LineRendererRef: return "LineRenderer";
+    case FieldKind::AnimatorRef: return "Animator";
+    case FieldKind::LabelRef: return "Label";
+    case FieldKind::ButtonRef: return "Button";
+    case FieldKind::CameraRef: return "Camera";
+    default: return nullptr;
+  }
+}
+
+enum class J { Bool, Number, Integer, String, Vec3, Color, Object, Array };
+
+struct EngineField {
+  const char* name;
+  J type;
+};
+
+const std::map<std::string, std::vector<EngineField>, std::less<>>& engineComponents() {
+  static const std::map<std::string, std::vector<EngineField>, std::less<>> table = {
+      {"RigidBody", {{"mass", J::Number}, {"kinematic", J::Bool}, {"gravity", J::Bool}}},
+      {"BoxCollider", {{"size", J::Vec3}, {"center", J::Vec3}, {"trigger", J::Bool}}},
+      {"SphereCollider", {{"radius", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
+      {"CapsuleCollider",
+       {{"radius", J::Number}, {"height", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
+      {"Renderer", {{"mesh", J::String}, {"color", J::Color}, {"texture", J::String}, {"material", J::String}}},
+      {"AudioSource",
+       {{"clip", J::String},
+        {"volume", J::Number},
+        {"mute", J::Bool},
+        {"loop", J::Bool},
+        {"playOnStart", J::Bool}}},
+      {"Button", {{"interactable", J::Bool}, {"onClick", J::Array}}},
+      {"Label", {{"text", J::String}, {"fontSize", J::Integer}, {"color", J::Color}}},
+      {"Slider", {{"value", J::Number}, {"min", J::Number}, {"max", J::Number}}},
+      {"LineRenderer", {{"color", J::Color}, {"width", J::Number}}},
+      {"Camera", {{"depth", J::Number}, {"fieldOfView", J::Number}, {"main", J::Bool}}},
+      {"Animator", {{"floats", J::Object}}},
+  };
+  return table;
+}
+
+bool matches(const json& v, J t) {
+  switch (t) {
+    case J::Bool: return v.is_boolean();
+    case J::Number: return v.is_number();
+    case J::Integer: return v.is_number_integer();
+    case J::String: return v.is_string();
+    case J::Vec3: {
+      Vec3 tmp;
+      return readVec3(v, tmp);
+    }
+    case J::Color:
+      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+      for (const auto& e : v)
+        if (!e.is_number()) return false;
+      return true;
+    case J::Object: return v.is_object();
+    case J::Array: return v.is_array();
+  }
+  return false;
+}
+
+const char* jName(J t) {
+  switch (t) {
+    case J::Bool: return "true or false";
+    case J::Number: return "a number";
+    case J::Integer: return "an integer";
+    case J::String: return "a string";
+    case J::Vec3: return "an array of three numbers";
+    case J::Color: return "an array of three or four numbers";
+    case J::Object: return "a JSON object";
+    case J::Array: return "an array";
+  }
+  return "?";
+}
+
+}  // namespace
+
+const ObjectDef* findDef(const SceneDef& def, std::string_view path) {
+  if (def.isTemplate) {
+    if (def.roots.empty()) return nullptr;
+    if (path == ".") return &def.roots[0];
+    return findIn(def.roots[0].children, path);
+  }
+  return findIn(def.roots, path);
+}
+
+std::shared_ptr<SceneDef> SceneLibrary::readFile(const fs::path& file, bool isTemplate,
+                                                 std::vector<std::string>& errors) const {
+  const std::string fileName = file.string();
+  Ctx ctx{fileName, errors};
+  std::ifstream in(file);
+  if (!in) {
+    ctx.fail("", "", "cannot open the file");
+    return nullptr;
+  }
+  json j;
+  try {
+    j = json::parse(in);
+  } catch (const json::parse_error& e) {
+    ctx.fail("", "", std::string("not valid JSON: ") + e.what());
+    return nullptr;
+  }
+  auto def = std::make_shared<SceneDef>();
+  def->file = fileName;
+  def->isTemplate = isTemplate;
+  def->name = file.stem().string();
+  if (!j.is_object()) {
+    ctx.fail("", "", "the top level must be a JSON object");
+    return nullptr;
+  }
+  const size_t before = errors.size();
+  if (isTemplate) {
+    if (!j.contains("root")) ctx.fail("", "root", "a template needs one \"root\" object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "root") ctx.fail("", it.key(), "unknown template field");
+    if (j.contains("root")) {
+      ObjectDef root;
+      parseObject(j["root"], "", root, ctx);
+      def->roots.push_back(std::move(root));
+    }
+  } else {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "objects") continue;
+      if (it.key() == "name") {
+        if (it.value().is_string()) def->name = it.value().get<std::string>();
+        else ctx.fail("", "name", "expected a string");
+        continue;
+      }
+      ctx.fail("", it.key(), "unknown scene field");
+    }
+    if (!j.contains("objects") || !j["objects"].is_array()) {
+      ctx.fail("", "objects", "a scene needs an \"objects\" array");
+    } else {
+      for (const json& o : j["objects"]) {
+        ObjectDef root;
+        parseObject(o, "", root, ctx);
+        def->roots.push_back(std::move(root));
+      }
+    }
+  }
+  if (errors.size() != before) return nullptr;
+  return def;
+}
+
+void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) const {
+  Ctx ctx{def.file, errors};
+  const auto& registry = ClassRegistry::instance();
+
+  auto checkPath = [&](const std::string& objectPath, const std::string& field, const json& v,
+                       const char* needComponent, const ObjectDef** out) {
+    if (v.is_null()) return;  // left unassigned
+    if (!v.is_string()) {
+      ctx.fail(objectPath, field, "expected an object path, found " + typeName(v));
+      return;
+    }
+    const ObjectDef* target = findDef(def, v.get<std::string>());
+    if (!target) {
+      ctx.fail(objectPath, field, "no object at path '" + v.get<std::string>() + "'");
+      return;
+    }
+    if (needComponent && !hasComponent(*target, needComponent))
+      ctx.fail(objectPath, field,
+               "object '" + v.get<std::string>() + "' has no " + std::string(needComponent) + " component");
+    if (out) *out = target;
+  };
+
+  std::function<void(const ObjectDef&, const std::string&)> walk = [&](const ObjectDef& o,
+                                                                       const std::string& parentPath) {
+    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    for (const ComponentDef& c : o.components) {
+      auto engineIt = engineComponents().find(c.type);
+      if (engineIt != engineComponents().end()) {
+        for (auto it = c.data.begin(); it != c.data.end(); ++it) {
+          if (it.key() == "type" || it.key() == "enabled") continue;
+          const EngineField* f = nullptr;
+          for (const auto& ef : engineIt->second)
+            if (it.key() == ef.name) f = &ef;
+          const std::string fieldName = c.type + "." + it.key();
+          if (!f) {
+            ctx.fail(path, fieldName, "unknown field of " + c.type);
+            continue;
+          }
+          if (!matches(it.value(), f->type)) {
+            ctx.fail(path, fieldName, std::string("expected ") + jName(f->type) + ", found " + typeName(it.value()));
+            continue;
+          }
+          if (c.type == "AudioSource" && it.key() == "clip" && !hasClip(it.value().get<std::string>()))
+            ctx.fail(path, fieldName, "no sound clip named '" + it.value().get<std::string>() + "'");
+          if (c.type == "Button" && it.key() == "onClick") {
+            int i = 0;
+            for (const json& b : it.value()) {
+              const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
+              if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
+                ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
+                continue;
+              }
+              for (auto bi = b.begin(); bi != b.end(); ++bi)
+                if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
+                    bi.key() != "string")
+                  ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
+              const ObjectDef* target = nullptr;
+              checkPath(path, bf + ".target", b["target"], nullptr, &target);
+              if (!b["class"].is_string() || !b["operation"].is_string()) {
+                ctx.fail(path, bf, "\"class\" and \"operation\" must be strings");
+                continue;
+              }
+              const std::string cls = b["class"].get<std::string>();
+              const std::string opName = b["operation"].get<std::string>();
+              const ClassInfo* info = registry.find(cls);
+              if (!info) {
+                ctx.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
+                continue;
+              }
+              if (target && !hasComponent(*target, cls))
+                ctx.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
+              const OperationInfo* op = info->operation(opName);
+              if (!op) {
+                ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
+                continue;
+              }
+              const bool hasInt = b.contains("int"), hasString = b.contains("string");
+              if (hasInt && !b["int"].is_number_integer()) ctx.fail(path, bf + ".int", "expected an integer");
+              if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
+              const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
+              if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
+                ctx.fail(path, bf, cls + "." + opName + " takes " +
+                                       (op->arg == ArgKind::None     ? std::string("no argument")
+                                        : op->arg == ArgKind::Int    ? std::string("an int argument")
+                                        : op->arg == ArgKind::Float  ? std::string("a number argument")
+                                                                     : std::string("a string argument")));
+            }
+          }
+        }
+        continue;
+      }
+      const ClassInfo* info = registry.find(c.type);
+      if (!info) {
+        ctx.fail(path, c.type, "unknown component or behaviour class '" + c.type + "'");
+        continue;
+      }
+      for (auto it = c.data.begin(); it != c.data.end(); ++it) {
+        if (it.key() == "type" || it.key() == "enabled") continue;
+        const std::string fieldName = c.type + "." + it.key();
+        const FieldInfo* f = info->field(it.key());
+        if (!f) {
+          ctx.fail(path, fieldName, "unknown field of " + c.type);
+          continue;
+        }
+        if (f->isStatic) {
+          ctx.fail(path, fieldName, "a class-wide field cannot be set in a scene");
+          continue;
+        }
+        const json& v = it.value();
+        auto expect = [&](bool ok, const char* what) {
+          if (!ok) ctx.fail(path, fieldName, std::string("expected ") + what + ", found " + typeName(v));
+          return ok;
+        };
+        switch (f->kind) {
+          case FieldKind::Bool: expect(v.is_boolean(), "true or false"); break;
+          case FieldKind::Int: expect(v.is_number_integer(), "an integer"); break;
+          case FieldKind::Float: expect(v.is_number(), "a number"); break;
+          case FieldKind::String: expect(v.is_string(), "a string"); break;
+          case FieldKind::Vec2:
+            expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(), "two numbers");
+            break;
+          case FieldKind::Vec3: {
+            Vec3 tmp;
+            expect(readVec3(v, tmp), "three numbers");
+            break;
+          }
+          case FieldKind::Object: checkPath(path, fieldName, v, nullptr, nullptr); break;
+          case FieldKind::ObjectArray:
+            if (expect(v.is_array(), "an array of object paths")) {
+              for (size_t i = 0; i < v.size(); ++i)
+                checkPath(path, fieldName + "[" + std::to_string(i) + "]", v[i], nullptr, nullptr);
+            }
+            break;
+          case FieldKind::Template:
+            if (v.is_null()) break;
+            if (expect(v.is_string(), "a template name") && !findTemplate(v.get<std::string>()))
+              ctx.fail(path, fieldName, "no template named '" + v.get<std::string>() + "'");
+            break;
+          case FieldKind::TemplateArray:
+            if (expect(v.is_array(), "an array of template names")) {
+              for (size_t i = 0; i < v.size(); ++i)
+                if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
+                  ctx.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
+            }
+            break;
+          case FieldKind::Clip:
+            if (v.is_null()) break;
+            if (expect(v.is_string(), "a sound clip name") && !hasClip(v.get<std::string>()))
+              ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
+            break;
+          default: checkPath(path, fieldName, v, requiredComponent(f->kind), nullptr); break;
+        }
+      }
+    }
+    for (const auto& child : o.children) walk(child, path);
+  };
+  if (def.isTemplate) {
+    if (!def.roots.empty()) walk(def.roots[0], "");
+  } else {
+    for (const auto& r : def.roots) walk(r, "");
+  }
+}
+
+bool SceneLibrary::open(const fs::path& assetsDir) {
+  assetsDir_ = assetsDir;
+  buildList_.clear();
+  templates_.clear();
+  scenes_.clear();
+  clips_.clear();
+  std::vector<std::string> errors;
+  const fs::path indexFile = assetsDir / "scenes" / "index.json";
+  Ctx ctx{indexFile.string(), errors};
+
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(assetsDir / "sounds", ec))
+    if (e.path().extension() == ".wav") clips_.insert(e.path().stem().string());
+
+  std::ifstream in(indexFile);
+  if (!in) {
+    ctx.fail("", "", "cannot open the build list");
+  } else {
+    try {
+      const json j = json::parse(in);
+      if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        ctx.fail("", "scenes", "the build list needs a \"scenes\" array");
+      } else {
+        int i = 0;
+        for (const json& s : j["scenes"]) {
+          const std::string field = "scenes[" + std::to_string(i++) + "]";
+          if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+              !s["file"].is_string()) {
+            ctx.fail("", field, "each entry needs a string \"name\" and \"file\"");
+            continue;
+          }
+          buildList_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+        }
+      }
+    } catch (const json::parse_error& e) {
+      ctx.fail("", "", std::string("not valid JSON: ") + e.what());
+    }
+  }
+
+  // Templates first (they may name each other), then check them all.
+  for (const auto& e : fs::directory_iterator(assetsDir / "templates", ec)) {
+    if (e.path().extension() != ".json") continue;
+    if (auto def = readFile(e.path(), true, errors)) templates_[def->name] = def;
+  }
+  for (const auto& [name, def] : templates_) check(*def, errors);
+  for (const auto& line : errors) Log::error(line);
+  return errors.empty();
+}
+
+int SceneLibrary::buildIndex(std::string_view sceneName) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == sceneName) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<const SceneDef> SceneLibrary::scene(std::string_view name) {
+  if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
+  const int index = buildIndex(name);
+  if (index < 0) {
+    Log::error("scene: no scene named '" + std::string(name) + "' in the build list");
+    return nullptr;
+  }
+  std::vector<std::string> errors;
+  auto def = readFile(assetsDir_ / buildList_[index].file, false, errors);
+  if (def) {
+    def->name = std::string(name);
+    check(*def, errors);
+  }
+  for (const auto& line : errors) Log::error(line);
+  if (!errors.empty()) return nullptr;
+  scenes_[std::string(name)] = def;
+  return def;
+}
+
+const SceneDef* SceneLibrary::findTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+bool SceneLibrary::hasClip(std::string_view name) const { return clips_.count(name) > 0; }
+
+fs::path SceneLibrary::clipPath(std::string_view name) const {
+  return assetsDir_ / "sounds" / (std::string(name) + ".wav");
+}
+
+}  // namespace engine

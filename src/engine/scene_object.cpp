@@ -1,0 +1,223 @@
+#include "engine/scene_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/behaviour.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+SceneObject* ObjectRef::get() const {
+  if (index == 0) return nullptr;
+  Engine* host = Engine::currentOrNull();
+  return host ? host->resolve(*this) : nullptr;
+}
+
+template <>
+Slider* Ref<Slider>::get() const {
+  auto* o = object.get();
+  return o ? o->slider() : nullptr;
+}
+template <>
+RigidBody* Ref<RigidBody>::get() const {
+  auto* o = object.get();
+  return o ? o->rigidBody() : nullptr;
+}
+template <>
+AudioSource* Ref<AudioSource>::get() const {
+  auto* o = object.get();
+  return o ? o->audioSource() : nullptr;
+}
+template <>
+Renderer* Ref<Renderer>::get() const {
+  auto* o = object.get();
+  return o ? o->renderer() : nullptr;
+}
+template <>
+LineRenderer* Ref<LineRenderer>::get() const {
+  auto* o = object.get();
+  return o ? o->lineRenderer() : nullptr;
+}
+template <>
+Animator* Ref<Animator>::get() const {
+  auto* o = object.get();
+  return o ? o->animator() : nullptr;
+}
+template <>
+Label* Ref<Label>::get() const {
+  auto* o = object.get();
+  return o ? o->label() : nullptr;
+}
+template <>
+Button* Ref<Button>::get() const {
+  auto* o = object.get();
+  return o ? o->button() : nullptr;
+}
+template <>
+Camera* Ref<Camera>::get() const {
+  auto* o = object.get();
+  return o ? o->camera() : nullptr;
+}
+
+SceneObject::SceneObject(Engine& host, ObjectRef self, std::string name)
+    : host_(host), self_(self), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+std::string SceneObject::path() const {
+  if (!parent_) return name_;
+  return parent_->path() + "/" + name_;
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+  const bool now = activeSelf_ && parentActive && !destroying_;
+  const bool was = activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (now && !was) host_.onBecameActive(*this);
+  if (!now && was) host_.onBecameInactive(*this);
+  // Children see the new state after their parent has been handled.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+}
+
+SceneObject& SceneObject::child(int index) const {
+  if (index < 0 || index >= static_cast<int>(children_.size()))
+    throw std::out_of_range("child index " + std::to_string(index) + " out of range: '" + path() + "' has " +
+                            std::to_string(children_.size()) + " children");
+  return *children_[index];
+}
+
+SceneObject* SceneObject::findChild(std::string_view n) const {
+  for (auto* c : children_)
+    if (c->name_ == n) return c;
+  return nullptr;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else {
+    auto& roots = host_.roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else host_.roots_.push_back(this);
+  if (keepWorldPose) {
+    setPosition(wp);
+    setRotation(wr);
+  }
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+}
+
+Quat SceneObject::rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->rotation() * localRotation_;
+}
+
+Vec3 SceneObject::lossyScale() const {
+  if (!parent_) return localScale_;
+  return parent_->lossyScale() * localScale_;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  const Vec3 s = parent_->lossyScale();
+  const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+  localPosition_ = Vec3{s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+void SceneObject::setRotation(Quat world) {
+  if (!parent_) {
+    localRotation_ = glm::normalize(world);
+    return;
+  }
+  localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * world);
+}
+
+void SceneObject::lookAt(Vec3 worldPoint) {
+  const Vec3 d = worldPoint - position();
+  if (glm::length(d) < 1e-6f) return;
+  setRotation(lookRotation(d, kUp));
+}
+
+void SceneObject::rotateLocal(Vec3 degrees) { localRotation_ = glm::normalize(localRotation_ * eulerDegrees(degrees)); }
+
+void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+  const Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  const Vec3 p = position();
+  setPosition(point + q * (p - point));
+  setRotation(q * rotation());
+}
+
+void SceneObject::translateLocal(Vec3 offset) { setPosition(position() + rotation() * offset); }
+
+Behaviour& SceneObject::addBehaviour(std::unique_ptr<Behaviour> b) {
+  b->object_ = this;
+  behaviours_.push_back(std::move(b));
+  Behaviour& added = *behaviours_.back();
+  if (activeInHierarchy_ && !host_.building_) host_.onBecameActive(*this);
+  return added;
+}
+
+RigidBody& SceneObject::addRigidBody() {
+  if (!rigidBody_) {
+    rigidBody_ = std::make_unique<RigidBody>();
+    rigidBody_->owner = this;
+  }
+  return *rigidBody_;
+}
+Renderer& SceneObject::addRenderer() {
+  if (!renderer_) renderer_ = std::make_unique<Renderer>();
+  return *renderer_;
+}
+AudioSource& SceneObject::addAudioSource() {
+  if (!audioSource_) {
+    audioSource_ = std::make_unique<AudioSource>();
+    audioSource_->owner = this;
+  }
+  return *audioSource_;
+}
+Button& SceneObject::addButton() {
+  if (!button_) button_ = std::make_unique<Button>();
+  return *button_;
+}
+Label& SceneObject::addLabel() {
+  if (!label_) label_ = std::make_unique<Label>();
+  return *label_;
+}
+Slider& SceneObject::addSlider() {
+  if (!slider_) slider_ = std::make_unique<Slider>();
+  return *slider_;
+}
+LineRenderer& SceneObject::addLineRenderer() {
+  if (!lineRenderer_) lineRenderer_ = std::make_unique<LineRenderer>();
+  return *lineRenderer_;
+}
+Camera& SceneObject::addCamera() {
+  if (!camera_) camera_ = std::make_unique<Camera>();
+  return *camera_;
+}
+Animator& SceneObject::addAnimator() {
+  if (!animator_) animator_ = std::make_unique<Animator>();
+  return *animator_;
+}
+
+}  // namespace engine

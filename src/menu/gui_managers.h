@@ -1,0 +1,12 @@
+// The main menu controller. For now it carries the level number of the mission being played, which
+// the menu writes when a level button is pressed and the gameplay scene reads.
+#pragma once
+
+#include "engine/behaviour.h"
+
+class GuiManagers : public engine::Behaviour {
+  KORVALEN_BEHAVIOUR_BODY(GuiManagers)
+ public:
+  // The level number chosen in the menu; 0 until the first level button of a run is pressed.
+  static inline int lvlNumber = 0;
+};

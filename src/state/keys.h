@@ -1,0 +1,57 @@
+// Every key of the progress store, by name. The store holds the player's progress and the integer
+// flags by which behaviours signal each other within a scene and across scene changes.
+#pragma once
+
+#include <string>
+
+namespace keys {
+
+// Persistent progress.
+inline constexpr const char* totalCash = "totalCash";
+inline constexpr const char* carselectednow = "carselectednow";  // dragon in use, 0 to 19
+inline constexpr const char* carselected = "carselected";        // dragon shown in the showroom
+inline constexpr const char* Completedscore = "Completedscore";
+inline constexpr const char* Sound = "Sound";    // menu switch: 2 = off, 3 = on (master pause)
+inline constexpr const char* soundd = "soundd";  // gameplay switch: 10 = on, 20 = off (master volume)
+inline constexpr const char* levels = "levels";  // highest unlocked index of the six-level screen
+inline constexpr const char* levelselect = "levelselect";
+inline constexpr const char* complethogya = "complethogya";
+
+// The mission in the gameplay scene.
+inline constexpr const char* levelsSelect = "levelsSelect";  // layout index 0 to 59
+inline constexpr const char* vehicles = "vehicles";
+inline constexpr const char* helis = "helis";
+inline constexpr const char* ships = "ships";
+inline constexpr const char* CompleteFailed = "CompleteFailed";  // 0 running, 10 success, 100 failure
+inline constexpr const char* Camerashaking = "Camerashaking";    // 100 = a missile just exploded
+inline constexpr const char* fireingstart = "fireingstart";      // 100 = a shot is due, 10 = taken
+inline constexpr const char* alplayers = "alplayers";            // roster selector: 10 or 20
+
+// Handed across a scene change.
+inline constexpr const char* nextt = "nextt";
+inline constexpr const char* nextlvl = "nextlvl";
+inline constexpr const char* freecash = "freecash";  // 10 = pay cash, 20 = level skip
+
+// Written but never read back.
+inline constexpr const char* pausedd = "pausedd";
+inline constexpr const char* completeFirst = "completeFirst";
+inline constexpr const char* chechstatus = "chechstatus";
+inline constexpr const char* allfalse = "allfalse";
+inline constexpr const char* car = "car";
+inline constexpr const char* sound = "sound";  // 1 = on, 0 = off
+inline constexpr const char* curHealthenemy = "curHealthenemy";
+inline constexpr const char* GetReward = "GetReward";
+
+// Per-dragon keys: "levels" + d holds the highest level completed with dragon d; "unlock" + k holds k
+// once dragon k is bought.
+inline constexpr int kDragonCount = 20;
+inline std::string levelsOf(int dragon) { return "levels" + std::to_string(dragon); }
+inline std::string unlockOf(int dragon) { return "unlock" + std::to_string(dragon); }
+
+// Flag codes.
+inline constexpr int kSuccess = 10;
+inline constexpr int kFailure = 100;
+inline constexpr int kShotDue = 100;
+inline constexpr int kShotTaken = 10;
+
+}  // namespace keys
