@@ -1,0 +1,82 @@
+#include "platform/openal/wav_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "test_wav.h"
+
+namespace engine {
+namespace {
+
+using testing::HasSubstr;
+using testwav::WavLayout;
+
+TEST(WavReader, ReadsPcmLayouts) {
+  const std::vector<std::uint8_t> oddListChunk = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  struct Case {
+    const char* label;
+    WavLayout layout;
+    std::vector<std::uint8_t> extraChunk;
+  };
+  const Case cases[] = {
+      {"8-bit mono", {1, 1, 22050, 8}, {}},
+      {"16-bit stereo", {1, 2, 44100, 16}, {}},
+      {"8-bit stereo", {1, 2, 11025, 8}, {}},
+      {"extensible 16-bit mono", {0xFFFE, 1, 48000, 16, 1}, {}},
+      // Odd-sized chunks are padded to an even length; a reader that forgets it loses the data chunk.
+      {"odd chunk before data", {1, 1, 22050, 16}, oddListChunk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto samples = testwav::toneSamples(c.layout, 440.0, 0.01, 0.5);
+    WavSound sound;
+    std::string error;
+    ASSERT_TRUE(parseWav(testwav::wavFile(c.layout, samples, c.extraChunk), c.label, sound, error)) << error;
+    EXPECT_EQ(sound.channels, c.layout.channels);
+    EXPECT_EQ(sound.sampleRate, static_cast<int>(c.layout.sampleRate));
+    EXPECT_EQ(sound.bitsPerSample, c.layout.bitsPerSample);
+    EXPECT_EQ(sound.samples, samples);
+    EXPECT_EQ(sound.frameCount(), static_cast<std::size_t>(std::lround(0.01 * c.layout.sampleRate)));
+  }
+}
+
+TEST(WavReader, ErrorsNameTheFileAndTheFault) {
+  const WavLayout mono16;
+  const auto good = testwav::wavFile(mono16, testwav::toneSamples(mono16, 440.0, 0.05, 0.5));
+  const std::string text = "this is a note, not a sound";
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + size); };
+  auto layout = [](std::uint16_t encoding, std::uint16_t channels, std::uint16_t bits,
+                   std::uint16_t sub = 1) {
+    return testwav::wavFile({encoding, channels, 22050, bits, sub}, std::vector<std::uint8_t>(64, 0));
+  };
+  struct Case {
+    const char* file;
+    std::vector<std::uint8_t> bytes;  // empty: the file is not written at all
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"missing.wav", {}, "file not found"},
+      {"notes.wav", {text.begin(), text.end()}, "not a RIFF/WAVE file"},
+      {"cut_in_data.wav", cut(good.size() - 1000), "truncated data"},
+      {"cut_in_fmt.wav", cut(24), "truncated data"},
+      {"cut_in_riff_header.wav", cut(8), "truncated data"},
+      {"no_samples.wav", testwav::wavFile(mono16, {}), "truncated data"},
+      {"float.wav", layout(3, 1, 32), "unsupported format"},
+      {"24bit.wav", layout(1, 1, 24), "unsupported format"},
+      {"surround.wav", layout(1, 6, 16), "unsupported format"},
+      {"extensible_float.wav", layout(0xFFFE, 1, 32, 3), "unsupported format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path =
+        c.bytes.empty() ? testwav::tempPath(c.file) : testwav::writeTempFile(c.file, c.bytes);
+    WavSound sound;
+    std::string error;
+    EXPECT_FALSE(readWav(path, sound, error));
+    EXPECT_THAT(error, HasSubstr(path));
+    EXPECT_THAT(error, HasSubstr(c.fault));
+  }
+}
+
+}  // namespace
+}  // namespace engine
