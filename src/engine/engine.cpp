@@ -362,8 +362,6 @@ void Engine::startSequence(Behaviour& b, Sequence s) {
 }
 
 void Engine::runSequences() {
-  for (auto& s : newSequences_) sequences_.push_back(std::move(s));
-  newSequences_.clear();
   for (size_t i = 0; i < sequences_.size(); ++i) {
     RunningSequence& rs = sequences_[i];
     SceneObject* o = resolve(rs.object);
@@ -376,6 +374,9 @@ void Engine::runSequences() {
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const RunningSequence& rs) { return rs.sequence.done(); }),
                    sequences_.end());
+  // Sequences started during this frame have already run to their first wait: they go on next frame.
+  for (auto& s : newSequences_) sequences_.push_back(std::move(s));
+  newSequences_.clear();
 }
 
 void Engine::applyDestroys() {

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/log.h"
+#include "support/test_world.h"
+#include "test_behaviours.h"
+
+using testing_support::TestWorld;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+// A tiny game: two scenes, a template with an inner reference, and buttons.
+class Scenes : public ::testing::Test {
+ protected:
+  static fs::path makeAssets() {
+    const fs::path dir = testing_support::freshTempDir("assets");
+    write(dir / "scenes/index.json",
+          R"({"scenes": [{"name": "One", "file": "scenes/one.json"}, {"name": "Two", "file": "scenes/two.json"}]})");
+    write(dir / "scenes/one.json", R"({"objects": [
+      {"name": "Keeper", "keep": true, "components": [{"type": "HookRecorder", "label": "keeper"}]},
+      {"name": "Local", "components": [{"type": "HookRecorder", "label": "one"}]},
+      {"name": "Panel", "children": [
+        {"name": "Ok", "components": [{"type": "Button", "onClick": [
+          {"target": "Local", "class": "HookRecorder", "operation": "Set", "int": 7}]}]},
+        {"name": "Locked", "components": [{"type": "Button", "interactable": false, "onClick": [
+          {"target": "Local", "class": "HookRecorder", "operation": "Ping"}]}]}
+      ]}
+    ]})");
+    write(dir / "scenes/two.json",
+          R"({"objects": [{"name": "Other", "components": [{"type": "HookRecorder", "label": "two"}]}]})");
+    write(dir / "templates/Missile.json", R"({"root": {"name": "Missile", "tag": "missiles",
+      "components": [{"type": "FaultyBehaviour", "index": 0, "items": ["Tip", "."]}],
+      "children": [{"name": "Tip", "position": [0, 0, 2]}]}})");
+    return dir;
+  }
+  void SetUp() override { HookRecorder::journal.clear(); }
+  fs::path assets = makeAssets();
+  TestWorld w{{.physics = false, .assetsDir = assets}};
+};
+
+TEST_F(Scenes, KeptObjectsSurviveLoadsAndTheRestIsReplaced) {
+  ASSERT_TRUE(w.engine().loadSceneNow("One"));
+  w.frames(1);
+  const auto local = w.engine().findByPath("Local")->ref();
+  w.engine().loadScene(1);  // by build index, applied at the end of the frame
+  EXPECT_EQ(w.engine().currentScene(), "One");
+  w.frames(1);
+  EXPECT_EQ(w.engine().currentScene(), "Two");
+  EXPECT_FALSE(local);
+  EXPECT_NE(w.engine().findByPath("Keeper"), nullptr);
+  EXPECT_NE(w.engine().findByPath("Other"), nullptr);
+}
+
+TEST_F(Scenes, AsynchronousLoadCompletesAFrameLater) {
+  ASSERT_TRUE(w.engine().loadSceneNow("One"));
+  const engine::AsyncSceneLoad load = w.engine().loadSceneAsync("Two");
+  w.frames(1);
+  EXPECT_FALSE(load.isDone());
+  EXPECT_EQ(w.engine().currentScene(), "One");
+  w.frames(1);
+  EXPECT_TRUE(load.isDone());
+  EXPECT_EQ(w.engine().currentScene(), "Two");
+}
+
+TEST_F(Scenes, CloneAtPoseResolvesReferencesInsideTheTemplate) {
+  const engine::Quat turn = engine::eulerDegrees({0, 90, 0});
+  const engine::ObjectRef ref = w.engine().clone("Missile", {5, 1, 0}, turn);
+  ASSERT_TRUE(ref);
+  auto* faulty = ref->behaviour<FaultyBehaviour>();
+  ASSERT_NE(faulty, nullptr);
+  ASSERT_EQ(faulty->items.size(), 2u);
+  EXPECT_EQ(faulty->items[0].get()->name(), "Tip");
+  EXPECT_EQ(faulty->items[1].get(), ref.get());
+  const engine::Vec3 tip = faulty->items[0]->position();
+  EXPECT_NEAR(tip.x, 7, 1e-4);
+  EXPECT_FALSE(w.engine().clone("NoSuchTemplate", {}, engine::kIdentity));
+}
+
+TEST_F(Scenes, ButtonsRunTheirBindingOnlyWhenActiveAndInteractable) {
+  ASSERT_TRUE(w.engine().loadSceneNow("One"));
+  w.frames(1);
+  auto* local = w.engine().findByPath("Local")->behaviour<HookRecorder>();
+  engine::SceneObject* ok = w.engine().findByPath("Panel/Ok");
+  engine::SceneObject* locked = w.engine().findByPath("Panel/Locked");
+  EXPECT_TRUE(w.engine().click(*ok->button(), *ok));
+  EXPECT_EQ(local->value, 7);
+  HookRecorder::journal.clear();
+  EXPECT_FALSE(w.engine().click(*locked->button(), *locked));
+  ok->parent()->setActive(false);
+  local->value = 0;
+  EXPECT_FALSE(w.engine().click(*ok->button(), *ok));
+  EXPECT_EQ(local->value, 0);
+  EXPECT_TRUE(HookRecorder::journal.empty());
+}
+
+TEST_F(Scenes, BrokenBindingsAndFieldsAreNamedWithFileObjectAndField) {
+  struct Case {
+    const char* objects;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"([{"name": "B", "components": [{"type": "Button", "onClick": [{"target": "B", "class": "HookRecorder", "operation": "Ping"}]}]}])",
+       "object 'B', field 'Button.onClick[0].target': object 'B' has no HookRecorder"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Jump"}]}]}])",
+       "field 'Button.onClick[0].operation': HookRecorder has no operation 'Jump'"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Set"}]}]}])",
+       "field 'Button.onClick[0]': HookRecorder.Set takes an int argument"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder", "frames": 1.5}]}])",
+       "object 'H', field 'HookRecorder.frames': expected an integer, found number"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder", "colour": 1}]}])",
+       "field 'HookRecorder.colour': unknown field of HookRecorder"},
+      {R"([{"name": "F", "components": [{"type": "FaultyBehaviour", "items": ["F", "Nope/Deeper"]}]}])",
+       "field 'FaultyBehaviour.items[1]': no object at path 'Nope/Deeper'"},
+      {R"([{"name": "R", "components": [{"type": "Renderer", "color": [1, 2]}]}])",
+       "field 'Renderer.color': expected an array of three or four numbers"},
+  };
+  for (const Case& c : cases) {
+    write(assets / "scenes/two.json", std::string(R"({"objects": )") + c.objects + "}");
+    engine::Log::clear();
+    engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
+    EXPECT_FALSE(fresh.loadSceneNow("Two")) << c.objects;
+    EXPECT_TRUE(engine::Log::contains(c.message)) << "wanted: " << c.message << "\nlog: "
+                                                 << (engine::Log::lines().empty() ? "" : engine::Log::lines().back());
+    EXPECT_TRUE(engine::Log::contains("two.json")) << "the file is named";
+  }
+}
+
+}  // namespace

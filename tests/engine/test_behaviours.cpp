@@ -1,0 +1,16 @@
+#include "test_behaviours.h"
+
+void HookRecorder::describe(engine::ClassDescription<HookRecorder>& d) {
+  d.field("label", &HookRecorder::label)
+      .field("frames", &HookRecorder::frames)
+      .field("value", &HookRecorder::value)
+      .op("Ping", &HookRecorder::Ping)
+      .op("Set", &HookRecorder::Set)
+      .op("Say", &HookRecorder::Say);
+}
+KORVALEN_REGISTER(HookRecorder);
+
+void FaultyBehaviour::describe(engine::ClassDescription<FaultyBehaviour>& d) {
+  d.field("items", &FaultyBehaviour::items).field("index", &FaultyBehaviour::index);
+}
+KORVALEN_REGISTER(FaultyBehaviour);
