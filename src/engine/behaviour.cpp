@@ -5,9 +5,14 @@
 
 namespace engine {
 
+void Behaviour::refreshRunnable() {
+  runnable_ = enabled_ && object_ && object_->activeInHierarchy() && !object_->destroying();
+}
+
 void Behaviour::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  refreshRunnable();
   // A behaviour that was never started gets its start once it is enabled on an active object.
   if (e && created_ && !started_ && object_ && object_->activeInHierarchy()) host().queueStart(*this);
 }

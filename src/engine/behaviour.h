@@ -53,7 +53,10 @@ class Behaviour {
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool inFrameList_ = false;
+  // Enabled, on an object active in the hierarchy and not being destroyed: kept up to date by the
+  // host so the per-frame loop reads one flag of the behaviour and nothing of its object.
+  bool runnable_ = false;
+  void refreshRunnable();
 };
 
 }  // namespace engine

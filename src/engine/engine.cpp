@@ -73,6 +73,7 @@ void Engine::destroy(ObjectRef ref, float delaySeconds) {
 
 void Engine::markDestroying(SceneObject& o) {
   o.destroying_ = true;
+  for (auto& b : o.behaviours_) b->runnable_ = false;
   removeBodies(o);
   for (auto* c : o.children_) markDestroying(*c);
 }
@@ -305,8 +306,7 @@ void Engine::dispatchContacts() {
 void Engine::runFrameHooks() {
   for (size_t i = 0; i < frameList_.size(); ++i) {
     Behaviour* b = frameList_[i];
-    const SceneObject* o = b->object_;
-    if (!b->enabled_ || !o->activeInHierarchy_ || o->destroying_) continue;
+    if (!b->runnable_) continue;
     try {
       b->onFrame();
     } catch (const std::out_of_range& e) {

@@ -80,6 +80,8 @@ void SceneObject::refreshActive(bool parentActive) {
   const bool now = activeSelf_ && parentActive && !destroying_;
   const bool was = activeInHierarchy_;
   activeInHierarchy_ = now;
+  if (now != was)
+    for (auto& b : behaviours_) b->refreshRunnable();
   if (now && !was) host_.onBecameActive(*this);
   if (!now && was) host_.onBecameInactive(*this);
   // Children see the new state after their parent has been handled.
@@ -173,6 +175,7 @@ Behaviour& SceneObject::addBehaviour(std::unique_ptr<Behaviour> b) {
   b->object_ = this;
   behaviours_.push_back(std::move(b));
   Behaviour& added = *behaviours_.back();
+  added.refreshRunnable();
   if (activeInHierarchy_ && !host_.building_) host_.onBecameActive(*this);
   return added;
 }

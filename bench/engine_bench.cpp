@@ -1,0 +1,104 @@
+// The engine core's frame: dispatch cost against a plain loop of virtual calls, allocations in a
+// steady-state frame, delayed calls at depth, and loading the shipped gameplay scene.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "engine/behaviour.h"
+#include "support/test_world.h"
+
+namespace {
+
+class Spinner : public engine::Behaviour {
+  KORVALEN_BEHAVIOUR_BODY(Spinner)
+ public:
+  int turns = 0;
+  void onFrame() override { ++turns; }
+  void Tick() { ++turns; }
+};
+void Spinner::describe(engine::ClassDescription<Spinner>& d) { d.field("turns", &Spinner::turns).op("Tick", &Spinner::Tick); }
+KORVALEN_REGISTER(Spinner);
+
+constexpr int kBehaviours = 10000;
+
+void BM_FrameDispatch10k(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  for (int i = 0; i < kBehaviours; ++i) w.add<Spinner>(w.object("S"));
+  w.frames(2);
+  for (auto _ : state) w.engine().frame(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_FrameDispatch10k);
+
+// The same behaviours called in a plain loop of virtual calls, without the engine around them.
+void BM_PlainVirtualLoop10k(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  for (int i = 0; i < kBehaviours; ++i) w.add<Spinner>(w.object("S"));
+  std::vector<engine::Behaviour*> objects;
+  for (Spinner* s : w.engine().findBehaviours<Spinner>()) objects.push_back(s);
+  for (auto _ : state) {
+    for (engine::Behaviour* o : objects) o->onFrame();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_PlainVirtualLoop10k);
+
+// Both loops measured side by side in one run, reported as engine time over plain time.
+void BM_DispatchRatio(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  for (int i = 0; i < kBehaviours; ++i) w.add<Spinner>(w.object("S"));
+  std::vector<engine::Behaviour*> objects;
+  for (Spinner* s : w.engine().findBehaviours<Spinner>()) objects.push_back(s);
+  w.frames(2);
+  double engineNs = 0, plainNs = 0;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    const std::size_t before = bench::allocationCount();
+    w.engine().frame(1.0f / 60.0f);
+    allocations += bench::allocationCount() - before;
+    auto t1 = std::chrono::steady_clock::now();
+    for (engine::Behaviour* o : objects) o->onFrame();
+    benchmark::ClobberMemory();
+    auto t2 = std::chrono::steady_clock::now();
+    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  state.counters["engine_over_plain"] = engineNs / plainNs;
+  state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_DispatchRatio);
+
+// Schedules 1000 calls due at once on top of 10,000 far-off ones, and fires them in one frame.
+void BM_DelayedCallAt10kPending(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  auto& s = w.add<Spinner>(w.object("S"));
+  w.frames(1);
+  for (int i = 0; i < kBehaviours; ++i) s.callLater("Tick", 1e6f + i);
+  constexpr int kBatch = 1000;
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) s.callLater("Tick", 0);
+    w.engine().frame(1.0f / 60.0f);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["pending"] = double(w.engine().pendingCalls());
+  state.counters["ns_per_call"] =
+      benchmark::Counter(double(state.iterations() * kBatch), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DelayedCallAt10kPending);
+
+void BM_LoadGamePlayScene(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = true});
+  for (auto _ : state) {
+    // Reading and checking the file again each time: the cost a player waits for.
+    w.engine().library().open(KORVALEN_ASSETS_DIR);
+    w.engine().loadSceneNow("GamePlay");
+  }
+  state.SetLabel("parse, check and build");
+}
+BENCHMARK(BM_LoadGamePlayScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
