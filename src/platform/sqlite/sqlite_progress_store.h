@@ -1,0 +1,120 @@
+// The player's progress kept in one SQLite file: every value lives in memory for reads, and the keys
+// changed during a frame are written back in one transaction when the host commits the frame.
+// Not thread-safe: the host owns it and calls it from the game thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/progress_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteProgressStore final : public ProgressStore {
+ public:
+  // The store file's name inside the data folder.
+  static constexpr std::string_view kFileName = "progress.db";
+
+  // $XDG_DATA_HOME/korvalen when that is an absolute path, else $HOME/.local/share/korvalen.
+  static std::filesystem::path defaultDataDir();
+  // dataDir / kFileName; the app passes the folder from --data-dir, or defaultDataDir().
+  static std::filesystem::path fileInDataDir(const std::filesystem::path& dataDir);
+
+  // Opens or creates the store, creating parent folders as needed. Never fails: a damaged or foreign
+  // file is renamed aside and a fresh store is started, and when no file can be written at all the
+  // store keeps its values in memory only (persistent() is false). Problems are logged.
+  static std::unique_ptr<SqliteProgressStore> open(const std::filesystem::path& file);
+
+  // Commits anything still changed, then closes the file.
+  ~SqliteProgressStore() override;
+  SqliteProgressStore(const SqliteProgressStore&) = delete;
+  SqliteProgressStore& operator=(const SqliteProgressStore&) = delete;
+
+  int getInt(std::string_view key, int fallback = 0) const override;
+  float getFloat(std::string_view key, float fallback = 0) const override;
+  std::string getString(std::string_view key, std::string_view fallback = {}) const override;
+  bool hasKey(std::string_view key) const override;
+  std::optional<ValueKind> kindOf(std::string_view key) const override;
+
+  void setInt(std::string_view key, int value) override;
+  void setFloat(std::string_view key, float value) override;
+  void setString(std::string_view key, std::string_view value) override;
+
+  void commitFrame() override;
+  void flush() override;
+
+  std::vector<StoredValue> entries() const override;
+
+  // False when progress is kept in memory only and will be lost at exit.
+  bool persistent() const { return db_ != nullptr; }
+  const std::filesystem::path& file() const { return file_; }
+  // Keys changed since the last successful commit.
+  std::size_t dirtyCount() const { return dirty_.size(); }
+  // SQL statements SQLite has started on this store's connection since open, as SQLite itself
+  // reports them; lets tests see that an idle frame touches no SQL.
+  std::uint64_t statementsRun() const { return statementsRun_; }
+
+ private:
+  struct Entry {
+    ValueKind kind = ValueKind::Int;
+    bool dirty = false;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+  };
+  // Lets string_view lookups find std::string keys without building a temporary string. Deliberately not
+  // noexcept: libstdc++ then keeps each key's hash in its node, so a lookup compares hashes before strings
+  // instead of rehashing the keys it walks past (about twice as fast here).
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+  explicit SqliteProgressStore(std::filesystem::path file);
+
+  // Outcome of trying one file: usable, not a progress store (moved aside), or unusable for some other
+  // reason such as permissions (left alone).
+  enum class OpenResult { Ready, NotAStore, Unusable };
+  OpenResult openFile(std::string& reason);
+  bool prepareStatements();
+  void loadRows();
+  void closeDb(bool checkpointOnClose);
+  Entry* find(std::string_view key);
+  const Entry* find(std::string_view key) const;
+  Entry& entryFor(std::string_view key);
+  void markDirty(Map::value_type& item);
+  bool writeDirty();
+  bool exec(const char* sql);
+  static int countStatement(unsigned type, void* store, void* statement, void* sql);
+  void reportCommitFailure(std::string_view reason);
+
+  std::filesystem::path file_;
+  Map values_;
+  std::vector<Map::value_type*> dirty_;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  std::uint64_t statementsRun_ = 0;
+  bool commitFailing_ = false;
+  // Something was committed since the last flush, so the file is not yet safe against power loss.
+  bool unflushed_ = false;
+  // The file was created by this open; the folder entry itself must be made durable once.
+  bool created_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// Replaces the global operator new for this test program so tests can see whether a call allocates. Kept
+// in its own file so the compiler never inlines these into code that it would then flag as mismatched.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
