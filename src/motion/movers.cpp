@@ -1,0 +1,54 @@
+#include "motion/movers.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+void CatMove::describe(engine::ClassDescription<CatMove>& d) {
+  d.field("dirX", &CatMove::dirX).field("dirY", &CatMove::dirY).field("movespeed", &CatMove::movespeed);
+}
+
+void CatMove::onFrame() {
+  const float dt = host().time().deltaTime;
+  const auto& input = host().input();
+  dirX = input.axis("Horizontal") * movespeed * dt;
+  dirY = input.axis("Vertical") * movespeed * dt;
+  const engine::Vec3 at = object().position();
+  object().setPosition({at.x + dirX, at.y + dirY, 0.0f});
+}
+
+void cobow::describe(engine::ClassDescription<cobow>& d) { d.field("anim", &cobow::anim); }
+
+void cobow::onStarted() { anim.object = self(); }
+
+void cobow::onFrame() {
+  if (auto* animator = anim.get()) animator->setFloat("Speed", 1.0f);
+}
+
+void arrowsss::describe(engine::ClassDescription<arrowsss>& d) { d.field("target", &arrowsss::target); }
+
+void arrowsss::onFrame() {
+  auto* finish = host().findWithTag("Finish");
+  target = finish ? finish->ref() : engine::ObjectRef{};
+  if (finish) object().lookAt(finish->position());
+}
+
+void MenuTruck::describe(engine::ClassDescription<MenuTruck>& d) {
+  d.field("menuTruck", &MenuTruck::menuTruck);
+}
+
+void MenuTruck::onStarted() {
+  if (!menuTruck) return;
+  const engine::SceneDef* def = host().library().findTemplate(menuTruck.name);
+  if (!def || def->roots.empty()) {
+    engine::Log::warning("motion: MenuTruck on '" + object().path() +
+                         "': field menuTruck names no template '" + menuTruck.name + "'");
+    return;
+  }
+  const engine::ObjectDef& root = def->roots[0];
+  host().clone(menuTruck.name, root.position, engine::eulerDegrees(root.rotation));
+}
+
+KORVALEN_REGISTER(CatMove);
+KORVALEN_REGISTER(cobow);
+KORVALEN_REGISTER(arrowsss);
+KORVALEN_REGISTER(MenuTruck);
