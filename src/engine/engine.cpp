@@ -85,31 +85,31 @@ void Engine::keepAcrossLoads(SceneObject& object) {
   root->kept_ = true;
 }
 
-void Engine::walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) const {
-  if (o.destroying_) return;
-  visit(o);
-  for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i], visit);
-}
-
-void Engine::forEachObject(const std::function<void(SceneObject&)>& visit) const {
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i], visit);
-}
-
 SceneObject* Engine::findWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  std::function<bool(SceneObject&)> search = [&](SceneObject& o) {
-    if (o.destroying_ || !o.activeInHierarchy_) return false;
-    if (o.tag_ == tag) {
-      found = &o;
-      return true;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy_ && !o->destroying_) return o;
+  return nullptr;
+}
+
+void Engine::indexTag(SceneObject& o, const std::string& oldTag) {
+  if (oldTag != "Untagged") {
+    auto it = tagged_.find(oldTag);
+    if (it != tagged_.end()) {
+      auto& v = it->second;
+      v.erase(std::remove(v.begin(), v.end(), &o), v.end());
     }
-    for (auto* c : o.children_)
-      if (search(*c)) return true;
-    return false;
-  };
-  for (auto* r : roots_)
-    if (search(*r)) break;
-  return found;
+  }
+  if (o.tag_ != "Untagged") tagged_[o.tag_].push_back(&o);
+}
+
+void Engine::unindexTag(SceneObject& o) {
+  if (o.tag_ == "Untagged") return;
+  auto it = tagged_.find(o.tag_);
+  if (it == tagged_.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), &o), v.end());
 }
 
 std::vector<Behaviour*> Engine::behavioursOfClass(std::string_view className, bool includeInactive) const {
@@ -288,16 +288,18 @@ void Engine::dispatchContacts() {
     const ContactBegin c = contacts_[i];
     SceneObject* a = resolve(ObjectRef::unpack(c.userA));
     SceneObject* b = resolve(ObjectRef::unpack(c.userB));
+    // A contact with an object already being destroyed (a fireball spent on an earlier contact of
+    // this step) is not reported; otherwise both sides hear of it, even if the first one to handle
+    // it destroys the other (the dragon removing the missile that the missile's own handler needs).
+    if (!a || !b || a->destroying_ || b->destroying_) continue;
     auto deliver = [&](SceneObject* self, SceneObject* other) {
       for (size_t k = 0; k < self->behaviours_.size(); ++k) {
-        if (self->destroying_ || other->destroying_) return;
         Behaviour& beh = *self->behaviours_[k];
-        if (!beh.isActiveAndEnabled()) continue;
+        if (!beh.enabled_ || !self->activeInHierarchy_) continue;
         if (c.trigger) guarded(beh, "trigger contact", [&] { beh.onTriggerContact(*other); });
         else guarded(beh, "collision contact", [&] { beh.onCollisionContact(*other); });
       }
     };
-    if (!a || !b) continue;
     deliver(a, b);
     deliver(b, a);
   }
@@ -421,6 +423,7 @@ void Engine::destroySubtree(SceneObject& o) {
   for (auto* c : o.children_) destroySubtree(*c);
   o.children_.clear();
   removeBodies(o);
+  unindexTag(o);
   if (o.audioSource_ && o.audioSource_->voice && services_.audio) services_.audio->destroyVoice(o.audioSource_->voice);
   const std::uint32_t index = o.self_.index;
   Slot& slot = slots_[index];

@@ -78,7 +78,11 @@ class Engine {
   std::vector<T*> findBehaviours(bool includeInactive = false) const;
   std::vector<Behaviour*> behavioursOfClass(std::string_view className, bool includeInactive) const;
   // Visits every live object depth-first in scene order (kept objects first).
-  void forEachObject(const std::function<void(SceneObject&)>& visit) const;
+  template <class F>
+  void forEachObject(F&& visit) const;
+  // Visits every behaviour of class T on active objects, in scene order, without allocating.
+  template <class T, class F>
+  void forEachBehaviour(F&& visit) const;
   SceneObject* findByPath(std::string_view path) const;
   std::vector<AudioSource*> activeAudioSources() const;
 
@@ -181,7 +185,10 @@ class Engine {
   void applyFields(const SceneDef& def, const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
                    const std::function<SceneObject*(const std::string&)>& lookup);
   void activateBuilt(const std::vector<SceneObject*>& roots);
-  void walk(SceneObject& o, const std::function<void(SceneObject&)>& visit) const;
+  template <class F>
+  static void walk(SceneObject& o, F& visit);
+  void indexTag(SceneObject& o, const std::string& oldTag);
+  void unindexTag(SceneObject& o);
   BodyMotion motionOf(const SceneObject& o) const;
 
   EngineServices services_;
@@ -212,6 +219,9 @@ class Engine {
   std::vector<BodyLink> bodies_;
   std::vector<ContactBegin> contacts_;
 
+  // Objects by tag, in the order they took the tag, so looking up the dragon costs no tree walk.
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
+
   std::string currentScene_;
   std::string pendingScene_;
   std::shared_ptr<bool> pendingAsyncDone_;
@@ -225,6 +235,28 @@ class Engine {
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedSwap_;
 };
+
+template <class F>
+void Engine::walk(SceneObject& o, F& visit) {
+  if (o.destroying()) return;
+  visit(o);
+  const auto& kids = o.children();
+  for (size_t i = 0; i < kids.size(); ++i) walk(*kids[i], visit);
+}
+
+template <class F>
+void Engine::forEachObject(F&& visit) const {
+  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i], visit);
+}
+
+template <class T, class F>
+void Engine::forEachBehaviour(F&& visit) const {
+  forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& b : o.behaviours())
+      if (auto* t = dynamic_cast<T*>(b.get())) visit(*t);
+  });
+}
 
 template <class T>
 std::vector<T*> Engine::findBehaviours(bool includeInactive) const {

@@ -97,7 +97,7 @@ SceneObject* Engine::buildObject(const SceneDef& def, const ObjectDef& od, Scene
                                  const std::string& path,
                                  std::vector<std::pair<const ObjectDef*, SceneObject*>>& built) {
   SceneObject& o = createObject(od.name, parent);
-  o.tag_ = od.tag;
+  o.setTag(od.tag);
   o.activeSelf_ = od.active;
   o.kept_ = od.keep && !parent;
   o.localPosition_ = od.position;

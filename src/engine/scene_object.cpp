@@ -65,6 +65,13 @@ SceneObject::SceneObject(Engine& host, ObjectRef self, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string t) {
+  if (t == tag_) return;
+  std::string old = std::move(tag_);
+  tag_ = std::move(t);
+  host_.indexTag(*this, old);
+}
+
 std::string SceneObject::path() const {
   if (!parent_) return name_;
   return parent_->path() + "/" + name_;

@@ -24,7 +24,7 @@ class SceneObject {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
   ObjectRef ref() const { return self_; }
   // The slash-separated names from the root, for messages and scenario addresses.

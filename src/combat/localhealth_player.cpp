@@ -1,0 +1,49 @@
+#include "combat/localhealth_player.h"
+
+#include "combat/sound_calls.h"
+#include "engine/engine.h"
+#include "state/keys.h"
+
+namespace {
+constexpr float kMissileDamage = 20.0f;
+constexpr float kDeathLift = 10000.0f;
+}  // namespace
+
+void localhealthPlayer::describe(engine::ClassDescription<localhealthPlayer>& d) {
+  d.field("healthBar", &localhealthPlayer::healthBar)
+      .field("explosion", &localhealthPlayer::explosion)
+      .field("onetime", &localhealthPlayer::onetime)
+      .field("health", &localhealthPlayer::health);
+  d.op("DamagePlayer", &localhealthPlayer::DamagePlayer).op("destroyedd", &localhealthPlayer::destroyedd);
+}
+
+void localhealthPlayer::onStarted() {
+  health = 100.0f;
+  onetime = true;
+}
+
+void localhealthPlayer::onFrame() {
+  // Without a health bar the dragon can neither show its health nor die.
+  if (healthBar.get()) DamagePlayer();
+}
+
+void localhealthPlayer::DamagePlayer() {
+  if (auto* bar = healthBar.get()) bar->setValue(health);
+  if (health > 0 || !onetime) return;
+  host().store().setInt(keys::CompleteFailed, keys::kFailure);
+  if (auto* effect = explosion.get()) effect->setActive(true);
+  onetime = false;
+  if (auto* rb = object().rigidBody()) rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
+  combat::playPainSound();
+}
+
+void localhealthPlayer::onTriggerContact(engine::SceneObject& other) {
+  if (!other.compareTag("missiles")) return;
+  health -= kMissileDamage;
+  host().destroy(other.ref());
+  combat::playPainSound();
+}
+
+void localhealthPlayer::destroyedd() { host().destroy(self()); }
+
+KORVALEN_REGISTER(localhealthPlayer);

@@ -1,0 +1,43 @@
+#include "combat/missile_script.h"
+
+#include "engine/engine.h"
+
+namespace {
+constexpr float kSpeed = 15.0f;
+constexpr float kLifetime = 6.0f;
+constexpr float kDrumLinger = 2.0f;
+}  // namespace
+
+void MissileScript::describe(engine::ClassDescription<MissileScript>& d) {
+  d.field("Explosion", &MissileScript::Explosion)
+      .field("Explosion2", &MissileScript::Explosion2)
+      .field("Explosion3", &MissileScript::Explosion3);
+}
+
+void MissileScript::onStarted() { host().destroy(self(), kLifetime); }
+
+void MissileScript::onFrame() { object().translateLocal({0, 0, kSpeed * host().time().deltaTime}); }
+
+void MissileScript::onTriggerContact(engine::SceneObject& other) {
+  if (other.compareTag("heli") || other.compareTag("plane") || other.compareTag("heli2") ||
+      other.compareTag("Player")) {
+    if (Explosion2) host().clone(Explosion2.name, object().position(), object().rotation());
+  }
+}
+
+void MissileScript::onCollisionContact(engine::SceneObject& other) {
+  if (other.compareTag("Player")) {
+    if (Explosion) host().clone(Explosion.name, object().position(), object().rotation());
+    if (auto* source = other.audioSource()) {
+      source->play();
+      source->setVolume(0.5f);
+    }
+  }
+  if (other.compareTag("drum")) {
+    if (Explosion3) host().clone(Explosion3.name, other.position(), other.rotation());
+    if (auto* source = other.audioSource()) source->play();
+    host().destroy(other.ref(), kDrumLinger);
+  }
+}
+
+KORVALEN_REGISTER(MissileScript);
