@@ -84,6 +84,13 @@ int main(int argc, char** argv) {
 
   app::HeadlessHost host(options);
   engine::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  if (host.audio()) {
+    runner.setLoudnessProbe([&host] {
+      const float peak = host.peakLoudness();
+      host.resetPeakLoudness();
+      return peak;
+    });
+  }
   if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
   const engine::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();

@@ -19,11 +19,10 @@ void RigidBody::setUseGravity(bool gravity) {
 }
 
 void RigidBody::addForce(Vec3 force, ForceMode mode) {
-  // A kinematic body is moved by its transform; pushes on it do nothing.
-  if (isKinematic) return;
+  // Every push is recorded; a kinematic body is moved by its transform, so physics ignores it.
   ++pushes;
   (mode == ForceMode::Force ? totalForce : totalImpulse) += force;
-  if (owner && body) {
+  if (!isKinematic && owner && body) {
     if (auto* p = owner->host().physics()) p->addForce(body, force, mode);
   }
 }

@@ -321,6 +321,24 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
     });
     return true;
   }
+  if (cmd == "move" || cmd == "spawn") {
+    float x, y, z;
+    if (w.size() != 5 || !parseFloat(w[2], x) || !parseFloat(w[3], y) || !parseFloat(w[4], z))
+      return bad("usage: " + cmd + (cmd == "move" ? " OBJECT X Y Z" : " TEMPLATE X Y Z"));
+    if (cmd == "spawn") {
+      if (!engine_.library().findTemplate(w[1])) return bad("no template named '" + w[1] + "'");
+      engine_.clone(w[1], {x, y, z}, kIdentity);
+      return true;
+    }
+    Target t;
+    if (!resolve.object(w[1], t)) return false;
+    if (!t.object) {
+      fail(lineNo, line, "no object '" + w[1] + "' to move", result);
+      return true;
+    }
+    t.object->setPosition({x, y, z});
+    return true;
+  }
   if (cmd == "timescale") {
     float s;
     if (w.size() != 2 || !parseFloat(w[1], s)) return bad("usage: timescale S");
@@ -545,7 +563,14 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       const std::string value = restAfter(line, 3);
       return expectation(fieldMatches(t, value), fieldText(t));
     }
-    if (what == "active" || what == "text" || what == "position" || what == "gone") {
+    if (what == "heard") {
+      if (w.size() != 3 || (w[2] != "true" && w[2] != "false")) return bad("usage: expect heard true|false");
+      if (!loudness_) return bad("this run has no sound mix to listen to");
+      const float peak = loudness_();
+      return expectation((peak > 1e-3f) == (w[2] == "true"), "loudness " + formatFloat(peak));
+    }
+    if (what == "active" || what == "text" || what == "position" || what == "gone" || what == "body" ||
+        what == "force" || what == "impulse" || what == "plays") {
       if (w.size() < 3) return bad("usage: expect " + what + " OBJECT ...");
       Target t;
       if (!resolve.object(w[2], t)) return false;
@@ -569,9 +594,35 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
         }
         return expectation(t.object->label()->text == text, "'" + t.object->label()->text + "'");
       }
+      if (what == "plays") {
+        int n;
+        if (w.size() != 4 || !parseInt(w[3], n)) return bad("usage: expect plays OBJECT N");
+        const AudioSource* a = t.object->audioSource();
+        const int got = a ? a->plays : 0;
+        return expectation(got == n, std::to_string(got) + (a ? "" : " (no audio source)"));
+      }
+      const RigidBody* rb = t.object->rigidBody();
+      if (what == "body") {
+        if (w.size() != 5 || (w[3] != "kinematic" && w[3] != "gravity") || (w[4] != "true" && w[4] != "false"))
+          return bad("usage: expect body OBJECT kinematic|gravity true|false");
+        if (!rb) {
+          fail(lineNo, line, "'" + t.object->path() + "' has no rigid body", result);
+          ++result.expectations;
+          return true;
+        }
+        const bool got = w[3] == "kinematic" ? rb->isKinematic : rb->useGravity;
+        return expectation(got == (w[4] == "true"), got ? "true" : "false");
+      }
       float x, y, z;
       if (w.size() != 6 || !parseFloat(w[3], x) || !parseFloat(w[4], y) || !parseFloat(w[5], z))
-        return bad("usage: expect position OBJECT X Y Z");
+        return bad("usage: expect " + what + " OBJECT X Y Z");
+      if (what == "force" || what == "impulse") {
+        // The sum of every push of that mode the body has received.
+        const Vec3 p = rb ? (what == "force" ? rb->totalForce : rb->totalImpulse) : Vec3{0, 0, 0};
+        const bool near = std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
+        return expectation(near && rb, rb ? formatFloat(p.x) + " " + formatFloat(p.y) + " " + formatFloat(p.z)
+                                          : "no rigid body");
+      }
       const Vec3 p = t.object->position();
       const bool near = std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
       return expectation(near, formatFloat(p.x) + " " + formatFloat(p.y) + " " + formatFloat(p.z));

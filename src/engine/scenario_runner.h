@@ -3,6 +3,7 @@
 // store, fields, objects, labels, the scene and the log.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct ScenarioResult {
 class ScenarioRunner {
  public:
   ScenarioRunner(Engine& engine, float frameTime, std::ostream& out);
+  // Where the host can hear its own mix: the loudest frame since the last call, which resets it.
+  void setLoudnessProbe(std::function<float()> peakSinceLastCall) { loudness_ = std::move(peakSinceLastCall); }
   ScenarioResult runFile(const std::string& path);
   ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
 
@@ -33,6 +36,7 @@ class ScenarioRunner {
   std::ostream& out_;
   std::vector<ObjectRef> standIns_;
   std::string error_;  // why the current command is malformed
+  std::function<float()> loudness_;
 };
 
 }  // namespace engine

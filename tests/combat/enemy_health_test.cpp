@@ -338,8 +338,8 @@ TEST(EnemyHealth, DeathStepsByKind) {
     bool onetimeAtExplosion, partsFreedAtExplosion, callsScheduledAtExplosion;
   };
   const Case cases[] = {
-      // A kinematic vehicle stays so and takes no lift; a simulated one keeps its gravity and takes it.
-      {Kind::Vehicle, true, true, false, 0, true, true, false, true, false, false},
+      // A vehicle's body is left as it is and asked for a lift of 500 (a kinematic one does not move).
+      {Kind::Vehicle, true, true, false, 500, true, true, false, true, false, false},
       {Kind::Vehicle, false, false, false, 500, true, true, false, true, false, false},
       {Kind::Boat, true, false, true, 0, false, false, false, false, true, true},
       {Kind::Heli, true, false, true, 0, false, true, true, false, true, true},
