@@ -257,8 +257,9 @@ void Engine::stepPhysics() {
     ++steps;
     // Push the poses that game code set since the last step; dynamic bodies only when teleported.
     for (auto& link : bodies_) {
-      const Vec3 pos = link.object->position();
-      const Quat rot = link.object->rotation();
+      Vec3 pos;
+      Quat rot;
+      link.object->worldPose(pos, rot);
       if (pos != link.lastPosition || rot != link.lastRotation) {
         p->setPose(link.body, pos, rot);
         link.lastPosition = pos;
@@ -274,8 +275,7 @@ void Engine::stepPhysics() {
       p->pose(link.body, pos, rot);
       link.object->setPosition(pos);
       link.object->setRotation(rot);
-      link.lastPosition = link.object->position();
-      link.lastRotation = link.object->rotation();
+      link.object->worldPose(link.lastPosition, link.lastRotation);
     }
     dispatchContacts();
   }

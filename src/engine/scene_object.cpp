@@ -128,19 +128,34 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+// World values walk up the parents once each (scenes are shallow; no cache to keep in step).
 Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition_);
+  Vec3 p = localPosition_;
+  for (const SceneObject* a = parent_; a; a = a->parent_) p = a->localPosition_ + a->localRotation_ * (a->localScale_ * p);
+  return p;
 }
 
 Quat SceneObject::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
+  Quat q = localRotation_;
+  for (const SceneObject* a = parent_; a; a = a->parent_) q = a->localRotation_ * q;
+  return q;
 }
 
 Vec3 SceneObject::lossyScale() const {
-  if (!parent_) return localScale_;
-  return parent_->lossyScale() * localScale_;
+  Vec3 s = localScale_;
+  for (const SceneObject* a = parent_; a; a = a->parent_) s *= a->localScale_;
+  return s;
+}
+
+void SceneObject::worldPose(Vec3& position, Quat& rotation) const {
+  Vec3 p = localPosition_;
+  Quat q = localRotation_;
+  for (const SceneObject* a = parent_; a; a = a->parent_) {
+    p = a->localPosition_ + a->localRotation_ * (a->localScale_ * p);
+    q = a->localRotation_ * q;
+  }
+  position = p;
+  rotation = q;
 }
 
 void SceneObject::setPosition(Vec3 world) {

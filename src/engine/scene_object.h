@@ -57,6 +57,8 @@ class SceneObject {
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
+  // Both at once, for the physics sync.
+  void worldPose(Vec3& position, Quat& rotation) const;
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 forward() const { return rotation() * kForward; }

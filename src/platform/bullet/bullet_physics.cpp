@@ -222,12 +222,16 @@ void BulletPhysics::setPose(BodyId id, Vec3 position, Quat rotation) {
   // Kinematic bodies keep the previous pose as the interpolation one: Bullet derives their velocity
   // from the difference, which is how they push what they drive into.
   if (body->motion != BodyMotion::Kinematic) rigid.setInterpolationWorldTransform(transform);
-  // Ray casts between steps must see the new place.
-  world_->updateSingleAabb(&rigid);
-  if (body->sensor) {
-    syncSensor(*body);
-    world_->updateSingleAabb(body->sensor.get());
-  }
+  if (body->sensor) syncSensor(*body);
+  // A step refreshes the bounds of every moving body itself; a ray cast before the next step
+  // refreshes the ones moved since. Only a static body, which the step skips, is done at once.
+  if (body->motion == BodyMotion::Static) refreshBounds(*body);
+  else movedSinceStep_.push_back(id);
+}
+
+void BulletPhysics::refreshBounds(bullet::Body& body) const {
+  world_->updateSingleAabb(body.rigid.get());
+  if (body.sensor) world_->updateSingleAabb(body.sensor.get());
 }
 
 void BulletPhysics::pose(BodyId id, Vec3& position, Quat& rotation) const {
@@ -292,6 +296,7 @@ void BulletPhysics::addForce(BodyId id, Vec3 force, ForceMode mode) {
 }
 
 void BulletPhysics::step(float dt, std::vector<ContactBegin>& begun) {
+  movedSinceStep_.clear();
   if (dt > 0) {
     // No substeps of Bullet's own: the host already runs a fixed step.
     world_->stepSimulation(dt, 0);
@@ -324,6 +329,9 @@ void BulletPhysics::collectContacts() {
 }
 
 RayHit BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
+  for (BodyId id : movedSinceStep_)
+    if (Body* moved = find(id)) refreshBounds(*moved);
+  movedSinceStep_.clear();
   RayHit hit;
   const float length = glm::length(direction);
   if (!(length > 1e-6f) || !std::isfinite(length)) return hit;

@@ -53,6 +53,9 @@ class BulletPhysics final : public PhysicsBackend {
 
  private:
   bullet::Body* find(BodyId id) const;
+  void refreshBounds(bullet::Body& body) const;
+  // Bodies moved by setPose whose bounds the next step (or ray cast) must refresh.
+  mutable std::vector<BodyId> movedSinceStep_;
   void addToWorld(bullet::Body& body);
   void removeFromWorld(bullet::Body& body);
   void setActivation(bullet::Body& body);
