@@ -164,6 +164,19 @@ def main(out_path):
             dragon,
             {"name": "Canvas", "children": [
                 {"name": "PlayerHealth", "components": [{"type": "Slider", "min": 0, "max": 100, "value": 100}]},
+                {"name": "SoundSwitch",
+                 "components": [{"type": "soundsbtn", "so": "Canvas/SoundSwitch/SoundOn",
+                                 "sof": "Canvas/SoundSwitch/SoundOff"}],
+                 "children": [
+                     {"name": "SoundOn", "components": [
+                         {"type": "Label", "text": "SOUND ON"},
+                         {"type": "Button", "onClick": [{"target": "Canvas/SoundSwitch", "class": "soundsbtn",
+                                                         "operation": "soundon"}]}]},
+                     {"name": "SoundOff", "active": False, "components": [
+                         {"type": "Label", "text": "SOUND OFF"},
+                         {"type": "Button", "onClick": [{"target": "Canvas/SoundSwitch", "class": "soundsbtn",
+                                                         "operation": "soudoff"}]}]},
+                 ]},
             ]},
             {"name": "StartPoints", "children": start_points},
             {"name": "Units", "children": [

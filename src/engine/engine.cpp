@@ -594,6 +594,7 @@ void Engine::frame(float realDelta) {
   applyDestroys();
   applySceneLoad();
   // 7. Overlay pass.
+  overlay_.beginFrame();
   for (size_t i = 0; i < overlayList_.size(); ++i) {
     Behaviour* b = overlayList_[i];
     if (b->isActiveAndEnabled()) guarded(*b, "overlay pass", [&] { b->onOverlay(); });

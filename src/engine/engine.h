@@ -14,6 +14,7 @@
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
+#include "engine/overlay.h"
 #include "engine/physics_backend.h"
 #include "engine/progress_store.h"
 #include "engine/random.h"
@@ -58,6 +59,7 @@ class Engine {
   Random& random() { return random_; }
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
+  Overlay& overlay() { return overlay_; }
   float fixedStep() const { return fixedStep_; }
   // The listener: master volume (0 to 1) and the master pause of all sound.
   void setMasterVolume(float volume);
@@ -197,6 +199,7 @@ class Engine {
   Random random_;
   InputState input_;
   SystemServices system_;
+  Overlay overlay_;
   float fixedStep_ = 1.0f / 60.0f;
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
