@@ -13,7 +13,8 @@ Engine* g_current = nullptr;
 Engine& Engine::current() { return *g_current; }
 Engine* Engine::currentOrNull() { return g_current; }
 
-Engine::Engine(EngineServices services) : services_(std::move(services)), random_(services_.seed) {
+Engine::Engine(EngineServices services)
+    : services_(std::move(services)), random_(services_.seed), previous_(g_current) {
   g_current = this;
   slots_.resize(1);  // slot 0 stays empty so a default handle is "none"
   slots_.reserve(4096);
@@ -30,7 +31,7 @@ Engine::~Engine() {
   newSequences_.clear();
   for (auto* r : std::vector<SceneObject*>(roots_)) markDestroying(*r);
   applyDestroys();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) g_current = previous_;
 }
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
@@ -489,20 +490,16 @@ bool Engine::loadSceneNow(std::string_view name) {
     loadScene(name);
     return true;
   }
-  const std::string before = currentScene_;
-  const bool hadPending = !pendingScene_.empty();
   pendingScene_ = std::string(name);
   asyncDelayFrames_ = 0;
-  applySceneLoad();
-  (void)hadPending;
-  return currentScene_ == name && (before != name || library_.scene(name));
+  return applySceneLoad();
 }
 
-void Engine::applySceneLoad() {
-  if (pendingScene_.empty()) return;
+bool Engine::applySceneLoad() {
+  if (pendingScene_.empty()) return false;
   if (asyncDelayFrames_ > 0) {
     --asyncDelayFrames_;
-    return;
+    return false;
   }
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
@@ -510,7 +507,7 @@ void Engine::applySceneLoad() {
   auto def = library_.scene(name);
   if (!def) {
     Log::error("scene: cannot load '" + name + "'; staying in '" + currentScene_ + "'");
-    return;
+    return false;
   }
   for (auto* r : std::vector<SceneObject*>(roots_)) {
     if (r->kept_ || r->destroying_) continue;
@@ -527,6 +524,7 @@ void Engine::applySceneLoad() {
       if (b.created_) guarded(b, "scene loaded", [&] { b.onSceneLoaded(name); });
     }
   });
+  return true;
 }
 
 void Engine::quit() {

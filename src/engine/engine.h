@@ -180,7 +180,7 @@ class Engine {
   void applyDestroys();
   void destroySubtree(SceneObject& o);
   void markDestroying(SceneObject& o);
-  void applySceneLoad();
+  bool applySceneLoad();
   bool buildScene(const SceneDef& def);
   SceneObject* buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent, const std::string& path,
                            std::vector<std::pair<const ObjectDef*, SceneObject*>>& built);
@@ -197,6 +197,7 @@ class Engine {
   SceneLibrary library_;
   Time time_;
   Random random_;
+  Engine* previous_;  // the host that was current before this one, current again after it
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
