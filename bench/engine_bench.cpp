@@ -18,7 +18,9 @@ class Spinner : public engine::Behaviour {
   void onFrame() override { ++turns; }
   void Tick() { ++turns; }
 };
-void Spinner::describe(engine::ClassDescription<Spinner>& d) { d.field("turns", &Spinner::turns).op("Tick", &Spinner::Tick); }
+void Spinner::describe(engine::ClassDescription<Spinner>& d) {
+  d.field("turns", &Spinner::turns).op("Tick", &Spinner::Tick);
+}
 KORVALEN_REGISTER(Spinner);
 
 constexpr int kBehaviours = 10000;
@@ -85,8 +87,8 @@ void BM_DelayedCallAt10kPending(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
   state.counters["pending"] = double(w.engine().pendingCalls());
-  state.counters["ns_per_call"] =
-      benchmark::Counter(double(state.iterations() * kBatch), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(
+      double(state.iterations() * kBatch), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DelayedCallAt10kPending);
 

@@ -37,7 +37,9 @@ class TimedPhysics final : public engine::PhysicsBackend {
     inner.step(dt, begun);
     stepNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
   }
-  engine::RayHit raycast(engine::Vec3 o, engine::Vec3 d, float m) const override { return inner.raycast(o, d, m); }
+  engine::RayHit raycast(engine::Vec3 o, engine::Vec3 d, float m) const override {
+    return inner.raycast(o, d, m);
+  }
 };
 
 void BM_GamePlayFrameLargestRoster(benchmark::State& state) {

@@ -17,7 +17,8 @@ std::filesystem::path HeadlessHost::builtInAssets() {
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
-  const auto dataDir = options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
+  const auto dataDir =
+      options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
   if (options.audio) audio_ = engine::OpenALAudio::openLoopback();

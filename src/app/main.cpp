@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       if (!value(v)) return usageError("--frame-time needs a number of seconds");
       frameTime = std::strtof(v.c_str(), &end);
-      if (*end != '\0' || !(frameTime > 0) || frameTime > 1) return usageError("--frame-time must be above 0 and at most 1, not '" + v + "'");
+      if (*end != '\0' || !(frameTime > 0) || frameTime > 1)
+        return usageError("--frame-time must be above 0 and at most 1, not '" + v + "'");
     } else if (arg == "--seed") {
       char* end = nullptr;
       if (!value(v)) return usageError("--seed needs a number");
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   }
   if (scenario.empty()) {
     demo = true;
-    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) / "demo.scenario";
+    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) /
+               "demo.scenario";
   }
 
   app::HeadlessHost host(options);

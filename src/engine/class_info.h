@@ -79,27 +79,48 @@ struct OperationInfo {
 
 template <class T>
 constexpr FieldKind fieldKindOf() {
-  if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<T, int>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<T, Vec2>) return FieldKind::Vec2;
-  else if constexpr (std::is_same_v<T, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<T, ObjectRef>) return FieldKind::Object;
-  else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>) return FieldKind::ObjectArray;
-  else if constexpr (std::is_same_v<T, TemplateRef>) return FieldKind::Template;
-  else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>) return FieldKind::TemplateArray;
-  else if constexpr (std::is_same_v<T, ClipRef>) return FieldKind::Clip;
-  else if constexpr (std::is_same_v<T, Ref<Slider>>) return FieldKind::SliderRef;
-  else if constexpr (std::is_same_v<T, Ref<RigidBody>>) return FieldKind::RigidBodyRef;
-  else if constexpr (std::is_same_v<T, Ref<AudioSource>>) return FieldKind::AudioSourceRef;
-  else if constexpr (std::is_same_v<T, Ref<Renderer>>) return FieldKind::RendererRef;
-  else if constexpr (std::is_same_v<T, Ref<LineRenderer>>) return FieldKind::LineRendererRef;
-  else if constexpr (std::is_same_v<T, Ref<Animator>>) return FieldKind::AnimatorRef;
-  else if constexpr (std::is_same_v<T, Ref<Label>>) return FieldKind::LabelRef;
-  else if constexpr (std::is_same_v<T, Ref<Button>>) return FieldKind::ButtonRef;
-  else if constexpr (std::is_same_v<T, Ref<Camera>>) return FieldKind::CameraRef;
-  else static_assert(sizeof(T) == 0, "unsupported field type");
+  if constexpr (std::is_same_v<T, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<T, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<T, ObjectRef>)
+    return FieldKind::Object;
+  else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>)
+    return FieldKind::ObjectArray;
+  else if constexpr (std::is_same_v<T, TemplateRef>)
+    return FieldKind::Template;
+  else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>)
+    return FieldKind::TemplateArray;
+  else if constexpr (std::is_same_v<T, ClipRef>)
+    return FieldKind::Clip;
+  else if constexpr (std::is_same_v<T, Ref<Slider>>)
+    return FieldKind::SliderRef;
+  else if constexpr (std::is_same_v<T, Ref<RigidBody>>)
+    return FieldKind::RigidBodyRef;
+  else if constexpr (std::is_same_v<T, Ref<AudioSource>>)
+    return FieldKind::AudioSourceRef;
+  else if constexpr (std::is_same_v<T, Ref<Renderer>>)
+    return FieldKind::RendererRef;
+  else if constexpr (std::is_same_v<T, Ref<LineRenderer>>)
+    return FieldKind::LineRendererRef;
+  else if constexpr (std::is_same_v<T, Ref<Animator>>)
+    return FieldKind::AnimatorRef;
+  else if constexpr (std::is_same_v<T, Ref<Label>>)
+    return FieldKind::LabelRef;
+  else if constexpr (std::is_same_v<T, Ref<Button>>)
+    return FieldKind::ButtonRef;
+  else if constexpr (std::is_same_v<T, Ref<Camera>>)
+    return FieldKind::CameraRef;
+  else
+    static_assert(sizeof(T) == 0, "unsupported field type");
 }
 
 struct ClassInfo {
@@ -130,8 +151,8 @@ class ClassDescription {
 
   template <class F>
   ClassDescription& staticField(std::string name, F* variable) {
-    info_.fields.push_back({std::move(name), fieldKindOf<F>(), [variable](Behaviour*) -> void* { return variable; },
-                            true});
+    info_.fields.push_back(
+        {std::move(name), fieldKindOf<F>(), [variable](Behaviour*) -> void* { return variable; }, true});
     return *this;
   }
 

@@ -46,8 +46,8 @@ struct Material {
 };
 
 struct Renderer {
-  std::string mesh;  // "box", "sphere", "capsule", "plane" or a named model
-  Material material;  // this renderer's own material
+  std::string mesh;            // "box", "sphere", "capsule", "plane" or a named model
+  Material material;           // this renderer's own material
   std::string sharedMaterial;  // name of the shared material it started from
   bool enabled = true;
 };

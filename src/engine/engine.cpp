@@ -48,8 +48,10 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   SceneObject& o = *slot.object;
   ++liveObjects_;
   o.parent_ = parent;
-  if (parent) parent->children_.push_back(&o);
-  else roots_.push_back(&o);
+  if (parent)
+    parent->children_.push_back(&o);
+  else
+    roots_.push_back(&o);
   if (!building_) o.refreshActive(parent ? parent->activeInHierarchy_ : true);
   return o;
 }
@@ -149,8 +151,8 @@ std::vector<AudioSource*> Engine::activeAudioSources() const {
 }
 
 void Engine::reportFault(Behaviour& b, const char* hook, const char* what, bool indexError) {
-  Log::error(std::string("engine: ") + (indexError ? "index error" : "fault") + " in " + b.classInfo().name + " (" +
-             hook + ") on object '" + b.object().path() + "': " + what);
+  Log::error(std::string("engine: ") + (indexError ? "index error" : "fault") + " in " + b.classInfo().name +
+             " (" + hook + ") on object '" + b.object().path() + "': " + what);
 }
 
 void Engine::queueStart(Behaviour& b) {
@@ -297,8 +299,10 @@ void Engine::dispatchContacts() {
       for (size_t k = 0; k < self->behaviours_.size(); ++k) {
         Behaviour& beh = *self->behaviours_[k];
         if (!beh.enabled_ || !self->activeInHierarchy_) continue;
-        if (c.trigger) guarded(beh, "trigger contact", [&] { beh.onTriggerContact(*other); });
-        else guarded(beh, "collision contact", [&] { beh.onCollisionContact(*other); });
+        if (c.trigger)
+          guarded(beh, "trigger contact", [&] { beh.onTriggerContact(*other); });
+        else
+          guarded(beh, "collision contact", [&] { beh.onCollisionContact(*other); });
       }
     };
     deliver(a, b);
@@ -390,7 +394,8 @@ void Engine::applyDestroys() {
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
   auto deadSeq = [](const RunningSequence& rs) { return rs.behaviour->object_->destroying_; };
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), deadSeq), sequences_.end());
-  newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq), newSequences_.end());
+  newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq),
+                      newSequences_.end());
   // Destroying may queue more (never from hooks), so walk by index.
   for (size_t i = 0; i < destroyQueue_.size(); ++i) {
     SceneObject* o = destroyQueue_[i];
@@ -425,7 +430,8 @@ void Engine::destroySubtree(SceneObject& o) {
   o.children_.clear();
   removeBodies(o);
   unindexTag(o);
-  if (o.audioSource_ && o.audioSource_->voice && services_.audio) services_.audio->destroyVoice(o.audioSource_->voice);
+  if (o.audioSource_ && o.audioSource_->voice && services_.audio)
+    services_.audio->destroyVoice(o.audioSource_->voice);
   const std::uint32_t index = o.self_.index;
   Slot& slot = slots_[index];
   slot.object.reset();
@@ -446,9 +452,12 @@ bool Engine::click(Button& button, SceneObject& owner) {
       const OperationInfo* op = b->classInfo().operation(bind.operation);
       if (!op) break;
       OperationArg arg;
-      if (op->arg == ArgKind::Int) arg = bind.intArg;
-      else if (op->arg == ArgKind::Float) arg = static_cast<float>(bind.intArg);
-      else if (op->arg == ArgKind::String) arg = bind.stringArg;
+      if (op->arg == ArgKind::Int)
+        arg = bind.intArg;
+      else if (op->arg == ArgKind::Float)
+        arg = static_cast<float>(bind.intArg);
+      else if (op->arg == ArgKind::String)
+        arg = bind.stringArg;
       std::string hook = "button " + bind.operation;
       guarded(*b, hook.c_str(), [&] { op->call(*b, arg); });
       break;

@@ -26,10 +26,10 @@
 namespace engine {
 
 struct EngineServices {
-  ProgressStore* store = nullptr;      // required
-  PhysicsBackend* physics = nullptr;   // optional: without it no contacts are simulated
-  AudioBackend* audio = nullptr;       // optional: without it sounds are only counted
-  std::filesystem::path assetsDir;     // scenes, templates and sounds
+  ProgressStore* store = nullptr;     // required
+  PhysicsBackend* physics = nullptr;  // optional: without it no contacts are simulated
+  AudioBackend* audio = nullptr;      // optional: without it sounds are only counted
+  std::filesystem::path assetsDir;    // scenes, templates and sounds
   std::uint32_t seed = 5489u;
 };
 
@@ -182,7 +182,8 @@ class Engine {
   void markDestroying(SceneObject& o);
   bool applySceneLoad();
   bool buildScene(const SceneDef& def);
-  SceneObject* buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent, const std::string& path,
+  SceneObject* buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent,
+                           const std::string& path,
                            std::vector<std::pair<const ObjectDef*, SceneObject*>>& built);
   void applyFields(const SceneDef& def, const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
                    const std::function<SceneObject*(const std::string&)>& lookup);

@@ -17,7 +17,7 @@ enum class ShapeKind { Box, Sphere, Capsule };
 struct ColliderShape {
   ShapeKind kind = ShapeKind::Box;
   Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};  // box: full extents
+  Vec3 size{1, 1, 1};   // box: full extents
   float radius = 0.5f;  // sphere and capsule
   float height = 2.0f;  // capsule: total height along its local y axis, caps included
   bool trigger = false;

@@ -78,8 +78,8 @@ struct Target {
 
 bool isObjectKind(FieldKind k) {
   return k != FieldKind::Bool && k != FieldKind::Int && k != FieldKind::Float && k != FieldKind::String &&
-         k != FieldKind::Vec2 && k != FieldKind::Vec3 && k != FieldKind::Template && k != FieldKind::TemplateArray &&
-         k != FieldKind::Clip;
+         k != FieldKind::Vec2 && k != FieldKind::Vec3 && k != FieldKind::Template &&
+         k != FieldKind::TemplateArray && k != FieldKind::Clip;
 }
 
 class Resolver {
@@ -102,7 +102,8 @@ class Resolver {
     std::string cls = rest.substr(0, dot);
     int index = 0;
     if (const size_t hash = cls.find('#'); hash != std::string::npos) {
-      if (!parseInt(cls.substr(hash + 1), index) || index < 0) return fail("bad instance number in '" + cls + "'");
+      if (!parseInt(cls.substr(hash + 1), index) || index < 0)
+        return fail("bad instance number in '" + cls + "'");
       cls = cls.substr(0, hash);
     }
     t.info = ClassRegistry::instance().find(cls);
@@ -117,7 +118,8 @@ class Resolver {
       }
       t.field = t.info->field(field);
       if (!t.field) return fail(cls + " has no field '" + field + "'");
-      if (t.element >= 0 && t.field->kind != FieldKind::ObjectArray && t.field->kind != FieldKind::TemplateArray)
+      if (t.element >= 0 && t.field->kind != FieldKind::ObjectArray &&
+          t.field->kind != FieldKind::TemplateArray)
         return fail(cls + "." + field + " is not an array");
       if (t.field->isStatic) return true;
     }
@@ -174,10 +176,14 @@ class Resolver {
 std::string fieldText(const Target& t) {
   void* p = t.field->address(t.behaviour);
   switch (t.field->kind) {
-    case FieldKind::Bool: return *static_cast<bool*>(p) ? "true" : "false";
-    case FieldKind::Int: return std::to_string(*static_cast<int*>(p));
-    case FieldKind::Float: return formatFloat(*static_cast<float*>(p));
-    case FieldKind::String: return *static_cast<std::string*>(p);
+    case FieldKind::Bool:
+      return *static_cast<bool*>(p) ? "true" : "false";
+    case FieldKind::Int:
+      return std::to_string(*static_cast<int*>(p));
+    case FieldKind::Float:
+      return formatFloat(*static_cast<float*>(p));
+    case FieldKind::String:
+      return *static_cast<std::string*>(p);
     case FieldKind::Vec2: {
       const Vec2 v = *static_cast<Vec2*>(p);
       return formatFloat(v.x) + " " + formatFloat(v.y);
@@ -186,8 +192,10 @@ std::string fieldText(const Target& t) {
       const Vec3 v = *static_cast<Vec3*>(p);
       return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z);
     }
-    case FieldKind::Template: return static_cast<TemplateRef*>(p)->name;
-    case FieldKind::Clip: return static_cast<ClipRef*>(p)->name;
+    case FieldKind::Template:
+      return static_cast<TemplateRef*>(p)->name;
+    case FieldKind::Clip:
+      return static_cast<ClipRef*>(p)->name;
     case FieldKind::TemplateArray: {
       const auto& arr = *static_cast<std::vector<TemplateRef>*>(p);
       if (t.element >= 0) return t.element < static_cast<int>(arr.size()) ? arr[t.element].name : "none";
@@ -195,10 +203,12 @@ std::string fieldText(const Target& t) {
     }
     case FieldKind::ObjectArray: {
       const auto& arr = *static_cast<std::vector<ObjectRef>*>(p);
-      if (t.element >= 0) return t.element < static_cast<int>(arr.size()) ? objectText(arr[t.element].get()) : "none";
+      if (t.element >= 0)
+        return t.element < static_cast<int>(arr.size()) ? objectText(arr[t.element].get()) : "none";
       return std::to_string(arr.size()) + " objects";
     }
-    default: return objectText(static_cast<Ref<Slider>*>(p)->object.get());
+    default:
+      return objectText(static_cast<Ref<Slider>*>(p)->object.get());
   }
 }
 
@@ -224,7 +234,8 @@ void ScenarioRunner::step(int frames) {
   }
 }
 
-void ScenarioRunner::fail(int lineNo, const std::string& line, const std::string& what, ScenarioResult& result) {
+void ScenarioRunner::fail(int lineNo, const std::string& line, const std::string& what,
+                          ScenarioResult& result) {
   ++result.failures;
   out_ << "line " << lineNo << ": " << line << "\n  " << what << "\n";
 }
@@ -351,9 +362,12 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
     if (w[1] == "dump") {
       for (const StoredValue& v : store.entries()) {
         out_ << "  " << v.key << " = ";
-        if (v.kind == ValueKind::Int) out_ << v.intValue << " (int)\n";
-        else if (v.kind == ValueKind::Float) out_ << formatFloat(v.floatValue) << " (float)\n";
-        else out_ << '"' << v.stringValue << "\" (string)\n";
+        if (v.kind == ValueKind::Int)
+          out_ << v.intValue << " (int)\n";
+        else if (v.kind == ValueKind::Float)
+          out_ << formatFloat(v.floatValue) << " (float)\n";
+        else
+          out_ << '"' << v.stringValue << "\" (string)\n";
       }
       return true;
     }
@@ -440,9 +454,9 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       for (const ButtonBinding& b : o.button()->onClick) {
         if (b.className != t.info->name || b.operation != opName) continue;
         if (specific && b.target.get() != &t.behaviour->object()) continue;
-        const bool argOk = b.argKind == ButtonBinding::Arg::None     ? argText.empty()
-                           : b.argKind == ButtonBinding::Arg::Int    ? argText == std::to_string(b.intArg)
-                                                                     : argText == b.stringArg;
+        const bool argOk = b.argKind == ButtonBinding::Arg::None  ? argText.empty()
+                           : b.argKind == ButtonBinding::Arg::Int ? argText == std::to_string(b.intArg)
+                                                                  : argText == b.stringArg;
         if (!argOk) continue;
         chosen = o.button();
         chosenOwner = &o;
@@ -450,7 +464,8 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       }
     });
     if (!chosen) {
-      fail(lineNo, line, "no active, interactable button is bound to " + address + (argText.empty() ? "" : " " + argText),
+      fail(lineNo, line,
+           "no active, interactable button is bound to " + address + (argText.empty() ? "" : " " + argText),
            result);
       return true;
     }
@@ -481,8 +496,11 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
         *static_cast<float*>(p) = v;
         break;
       }
-      case FieldKind::String: *static_cast<std::string*>(p) = value; break;
-      default: return bad(std::string("a field of kind ") + fieldKindName(t.field->kind) + " cannot be set here");
+      case FieldKind::String:
+        *static_cast<std::string*>(p) = value;
+        break;
+      default:
+        return bad(std::string("a field of kind ") + fieldKindName(t.field->kind) + " cannot be set here");
     }
     return true;
   }
@@ -492,7 +510,8 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
     SceneObject* target = nullptr;
     Target t;
     const std::string head = w[2].substr(0, w[2].find_first_of(".#:"));
-    if (w[2].find(':') != std::string::npos || (ClassRegistry::instance().find(head) && w[2].find('.') == std::string::npos)) {
+    if (w[2].find(':') != std::string::npos ||
+        (ClassRegistry::instance().find(head) && w[2].find('.') == std::string::npos)) {
       if (!resolve.behaviour(w[2], t)) return false;
       target = &t.behaviour->object();
     } else {
@@ -530,8 +549,10 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       for (size_t i = 0; i < target->behaviours().size(); ++i) {
         Behaviour& b = *target->behaviours()[i];
         if (!b.isActiveAndEnabled() || standIn.destroying()) continue;
-        if (trigger) engine_.guarded(b, "trigger contact", [&] { b.onTriggerContact(standIn); });
-        else engine_.guarded(b, "collision contact", [&] { b.onCollisionContact(standIn); });
+        if (trigger)
+          engine_.guarded(b, "trigger contact", [&] { b.onTriggerContact(standIn); });
+        else
+          engine_.guarded(b, "collision contact", [&] { b.onCollisionContact(standIn); });
       }
     }
     return true;
@@ -574,16 +595,19 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       if (w.size() < 3) return bad("usage: expect " + what + " OBJECT ...");
       Target t;
       if (!resolve.object(w[2], t)) return false;
-      if (what == "gone") return expectation(t.object == nullptr, "'" + objectText(t.object) + "' still exists");
+      if (what == "gone")
+        return expectation(t.object == nullptr, "'" + objectText(t.object) + "' still exists");
       if (!t.object) {
         fail(lineNo, line, "no object '" + w[2] + "'", result);
         ++result.expectations;
         return true;
       }
       if (what == "active") {
-        if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) return bad("usage: expect active OBJECT true|false");
+        if (w.size() != 4 || (w[3] != "true" && w[3] != "false"))
+          return bad("usage: expect active OBJECT true|false");
         const bool want = w[3] == "true";
-        return expectation(t.object->activeInHierarchy() == want, t.object->activeInHierarchy() ? "true" : "false");
+        return expectation(t.object->activeInHierarchy() == want,
+                           t.object->activeInHierarchy() ? "true" : "false");
       }
       if (what == "text") {
         const std::string text = restAfter(line, 3);
@@ -603,7 +627,8 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       }
       const RigidBody* rb = t.object->rigidBody();
       if (what == "body") {
-        if (w.size() != 5 || (w[3] != "kinematic" && w[3] != "gravity") || (w[4] != "true" && w[4] != "false"))
+        if (w.size() != 5 || (w[3] != "kinematic" && w[3] != "gravity") ||
+            (w[4] != "true" && w[4] != "false"))
           return bad("usage: expect body OBJECT kinematic|gravity true|false");
         if (!rb) {
           fail(lineNo, line, "'" + t.object->path() + "' has no rigid body", result);
@@ -619,12 +644,14 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       if (what == "force" || what == "impulse") {
         // The sum of every push of that mode the body has received.
         const Vec3 p = rb ? (what == "force" ? rb->totalForce : rb->totalImpulse) : Vec3{0, 0, 0};
-        const bool near = std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
+        const bool near =
+            std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
         return expectation(near && rb, rb ? formatFloat(p.x) + " " + formatFloat(p.y) + " " + formatFloat(p.z)
                                           : "no rigid body");
       }
       const Vec3 p = t.object->position();
-      const bool near = std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
+      const bool near =
+          std::fabs(p.x - x) <= 1e-3f && std::fabs(p.y - y) <= 1e-3f && std::fabs(p.z - z) <= 1e-3f;
       return expectation(near, formatFloat(p.x) + " " + formatFloat(p.y) + " " + formatFloat(p.z));
     }
     return bad("unknown expectation '" + what + "'");

@@ -13,8 +13,8 @@
 namespace engine {
 
 struct ScenarioResult {
-  int failures = 0;      // expectations that did not hold
-  int expectations = 0;  // expectations checked
+  int failures = 0;        // expectations that did not hold
+  int expectations = 0;    // expectations checked
   bool malformed = false;  // a command could not be read; the run stopped there
 };
 
@@ -22,7 +22,9 @@ class ScenarioRunner {
  public:
   ScenarioRunner(Engine& engine, float frameTime, std::ostream& out);
   // Where the host can hear its own mix: the loudest frame since the last call, which resets it.
-  void setLoudnessProbe(std::function<float()> peakSinceLastCall) { loudness_ = std::move(peakSinceLastCall); }
+  void setLoudnessProbe(std::function<float()> peakSinceLastCall) {
+    loudness_ = std::move(peakSinceLastCall);
+  }
   ScenarioResult runFile(const std::string& path);
   ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
 

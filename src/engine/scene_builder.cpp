@@ -39,8 +39,9 @@ void addEngineComponent(SceneObject& o, const ComponentDef& c) {
     rb.useGravity = value(d, "gravity", true);
   } else if (c.type == "BoxCollider" || c.type == "SphereCollider" || c.type == "CapsuleCollider") {
     Collider col;
-    col.shape.kind = c.type == "BoxCollider" ? ShapeKind::Box : c.type == "SphereCollider" ? ShapeKind::Sphere
-                                                                                            : ShapeKind::Capsule;
+    col.shape.kind = c.type == "BoxCollider"      ? ShapeKind::Box
+                     : c.type == "SphereCollider" ? ShapeKind::Sphere
+                                                  : ShapeKind::Capsule;
     col.shape.center = vec3(d.value("center", json()), {0, 0, 0});
     col.shape.size = vec3(d.value("size", json()), {1, 1, 1});
     col.shape.radius = value(d, "radius", 0.5f);
@@ -119,7 +120,8 @@ SceneObject* Engine::buildObject(const SceneDef& def, const ObjectDef& od, Scene
   return &o;
 }
 
-void Engine::applyFields(const SceneDef& def, const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
+void Engine::applyFields(const SceneDef& def,
+                         const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
                          const std::function<SceneObject*(const std::string&)>& lookup) {
   (void)def;
   auto ref = [&](const json& v) -> ObjectRef {
@@ -157,13 +159,27 @@ void Engine::applyFields(const SceneDef& def, const std::vector<std::pair<const 
         void* p = f->address(beh);
         const json& v = it.value();
         switch (f->kind) {
-          case FieldKind::Bool: *static_cast<bool*>(p) = v.get<bool>(); break;
-          case FieldKind::Int: *static_cast<int*>(p) = v.get<int>(); break;
-          case FieldKind::Float: *static_cast<float*>(p) = v.get<float>(); break;
-          case FieldKind::String: *static_cast<std::string*>(p) = v.get<std::string>(); break;
-          case FieldKind::Vec2: *static_cast<Vec2*>(p) = Vec2{v[0].get<float>(), v[1].get<float>()}; break;
-          case FieldKind::Vec3: *static_cast<Vec3*>(p) = vec3(v, {0, 0, 0}); break;
-          case FieldKind::Object: *static_cast<ObjectRef*>(p) = ref(v); break;
+          case FieldKind::Bool:
+            *static_cast<bool*>(p) = v.get<bool>();
+            break;
+          case FieldKind::Int:
+            *static_cast<int*>(p) = v.get<int>();
+            break;
+          case FieldKind::Float:
+            *static_cast<float*>(p) = v.get<float>();
+            break;
+          case FieldKind::String:
+            *static_cast<std::string*>(p) = v.get<std::string>();
+            break;
+          case FieldKind::Vec2:
+            *static_cast<Vec2*>(p) = Vec2{v[0].get<float>(), v[1].get<float>()};
+            break;
+          case FieldKind::Vec3:
+            *static_cast<Vec3*>(p) = vec3(v, {0, 0, 0});
+            break;
+          case FieldKind::Object:
+            *static_cast<ObjectRef*>(p) = ref(v);
+            break;
           case FieldKind::ObjectArray: {
             auto& arr = *static_cast<std::vector<ObjectRef>*>(p);
             arr.clear();
@@ -179,9 +195,13 @@ void Engine::applyFields(const SceneDef& def, const std::vector<std::pair<const 
             for (const json& e : v) arr.push_back(TemplateRef{e.get<std::string>()});
             break;
           }
-          case FieldKind::Clip: *static_cast<ClipRef*>(p) = ClipRef{v.is_string() ? v.get<std::string>() : ""}; break;
+          case FieldKind::Clip:
+            *static_cast<ClipRef*>(p) = ClipRef{v.is_string() ? v.get<std::string>() : ""};
+            break;
           // Component references all share one layout: the handle of the object carrying it.
-          default: static_cast<Ref<Slider>*>(p)->object = ref(v); break;
+          default:
+            static_cast<Ref<Slider>*>(p)->object = ref(v);
+            break;
         }
       }
     }

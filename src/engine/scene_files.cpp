@@ -55,11 +55,15 @@ void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, c
     const json& v = it.value();
     if (k == "name") continue;
     if (k == "tag") {
-      if (!v.is_string()) ctx.fail(path, k, "expected a string, found " + typeName(v));
-      else out.tag = v.get<std::string>();
+      if (!v.is_string())
+        ctx.fail(path, k, "expected a string, found " + typeName(v));
+      else
+        out.tag = v.get<std::string>();
     } else if (k == "active" || k == "keep") {
-      if (!v.is_boolean()) ctx.fail(path, k, "expected true or false, found " + typeName(v));
-      else (k == "active" ? out.active : out.keep) = v.get<bool>();
+      if (!v.is_boolean())
+        ctx.fail(path, k, "expected true or false, found " + typeName(v));
+      else
+        (k == "active" ? out.active : out.keep) = v.get<bool>();
     } else if (k == "position" || k == "rotation" || k == "scale") {
       Vec3& target = k == "position" ? out.position : k == "rotation" ? out.rotation : out.scale;
       if (!readVec3(v, target)) ctx.fail(path, k, "expected an array of three numbers");
@@ -77,8 +81,10 @@ void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, c
         def.type = c["type"].get<std::string>();
         def.data = c;
         if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) ctx.fail(path, def.type + ".enabled", "expected true or false");
-          else def.enabled = c["enabled"].get<bool>();
+          if (!c["enabled"].is_boolean())
+            ctx.fail(path, def.type + ".enabled", "expected true or false");
+          else
+            def.enabled = c["enabled"].get<bool>();
         }
         out.components.push_back(std::move(def));
       }
@@ -118,16 +124,26 @@ bool hasComponent(const ObjectDef& o, std::string_view type) {
 // Which engine component type a reference field needs on its target.
 const char* requiredComponent(FieldKind k) {
   switch (k) {
-    case FieldKind::SliderRef: return "Slider";
-    case FieldKind::RigidBodyRef: return "RigidBody";
-    case FieldKind::AudioSourceRef: return "AudioSource";
-    case FieldKind::RendererRef: return "Renderer";
-    case FieldKind::LineRendererRef: return "LineRenderer";
-    case FieldKind::AnimatorRef: return "Animator";
-    case FieldKind::LabelRef: return "Label";
-    case FieldKind::ButtonRef: return "Button";
-    case FieldKind::CameraRef: return "Camera";
-    default: return nullptr;
+    case FieldKind::SliderRef:
+      return "Slider";
+    case FieldKind::RigidBodyRef:
+      return "RigidBody";
+    case FieldKind::AudioSourceRef:
+      return "AudioSource";
+    case FieldKind::RendererRef:
+      return "Renderer";
+    case FieldKind::LineRendererRef:
+      return "LineRenderer";
+    case FieldKind::AnimatorRef:
+      return "Animator";
+    case FieldKind::LabelRef:
+      return "Label";
+    case FieldKind::ButtonRef:
+      return "Button";
+    case FieldKind::CameraRef:
+      return "Camera";
+    default:
+      return nullptr;
   }
 }
 
@@ -145,7 +161,8 @@ const std::map<std::string, std::vector<EngineField>, std::less<>>& engineCompon
       {"SphereCollider", {{"radius", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
       {"CapsuleCollider",
        {{"radius", J::Number}, {"height", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
-      {"Renderer", {{"mesh", J::String}, {"color", J::Color}, {"texture", J::String}, {"material", J::String}}},
+      {"Renderer",
+       {{"mesh", J::String}, {"color", J::Color}, {"texture", J::String}, {"material", J::String}}},
       {"AudioSource",
        {{"clip", J::String},
         {"volume", J::Number},
@@ -164,10 +181,14 @@ const std::map<std::string, std::vector<EngineField>, std::less<>>& engineCompon
 
 bool matches(const json& v, J t) {
   switch (t) {
-    case J::Bool: return v.is_boolean();
-    case J::Number: return v.is_number();
-    case J::Integer: return v.is_number_integer();
-    case J::String: return v.is_string();
+    case J::Bool:
+      return v.is_boolean();
+    case J::Number:
+      return v.is_number();
+    case J::Integer:
+      return v.is_number_integer();
+    case J::String:
+      return v.is_string();
     case J::Vec3: {
       Vec3 tmp;
       return readVec3(v, tmp);
@@ -177,22 +198,32 @@ bool matches(const json& v, J t) {
       for (const auto& e : v)
         if (!e.is_number()) return false;
       return true;
-    case J::Object: return v.is_object();
-    case J::Array: return v.is_array();
+    case J::Object:
+      return v.is_object();
+    case J::Array:
+      return v.is_array();
   }
   return false;
 }
 
 const char* jName(J t) {
   switch (t) {
-    case J::Bool: return "true or false";
-    case J::Number: return "a number";
-    case J::Integer: return "an integer";
-    case J::String: return "a string";
-    case J::Vec3: return "an array of three numbers";
-    case J::Color: return "an array of three or four numbers";
-    case J::Object: return "a JSON object";
-    case J::Array: return "an array";
+    case J::Bool:
+      return "true or false";
+    case J::Number:
+      return "a number";
+    case J::Integer:
+      return "an integer";
+    case J::String:
+      return "a string";
+    case J::Vec3:
+      return "an array of three numbers";
+    case J::Color:
+      return "an array of three or four numbers";
+    case J::Object:
+      return "a JSON object";
+    case J::Array:
+      return "an array";
   }
   return "?";
 }
@@ -246,8 +277,10 @@ std::shared_ptr<SceneDef> SceneLibrary::readFile(const fs::path& file, bool isTe
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "objects") continue;
       if (it.key() == "name") {
-        if (it.value().is_string()) def->name = it.value().get<std::string>();
-        else ctx.fail("", "name", "expected a string");
+        if (it.value().is_string())
+          def->name = it.value().get<std::string>();
+        else
+          ctx.fail("", "name", "expected a string");
         continue;
       }
       ctx.fail("", it.key(), "unknown scene field");
@@ -305,7 +338,8 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
             continue;
           }
           if (!matches(it.value(), f->type)) {
-            ctx.fail(path, fieldName, std::string("expected ") + jName(f->type) + ", found " + typeName(it.value()));
+            ctx.fail(path, fieldName,
+                     std::string("expected ") + jName(f->type) + ", found " + typeName(it.value()));
             continue;
           }
           if (c.type == "AudioSource" && it.key() == "clip" && !hasClip(it.value().get<std::string>()))
@@ -314,13 +348,14 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
             int i = 0;
             for (const json& b : it.value()) {
               const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
-              if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
+              if (!b.is_object() || !b.contains("target") || !b.contains("class") ||
+                  !b.contains("operation")) {
                 ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
                 continue;
               }
               for (auto bi = b.begin(); bi != b.end(); ++bi)
-                if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
-                    bi.key() != "string")
+                if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" &&
+                    bi.key() != "int" && bi.key() != "string")
                   ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
               const ObjectDef* target = nullptr;
               checkPath(path, bf + ".target", b["target"], nullptr, &target);
@@ -336,7 +371,8 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
                 continue;
               }
               if (target && !hasComponent(*target, cls))
-                ctx.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
+                ctx.fail(path, bf + ".target",
+                         "object '" + b["target"].get<std::string>() + "' has no " + cls);
               const OperationInfo* op = info->operation(opName);
               if (!op) {
                 ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
@@ -347,11 +383,12 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
               if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
               const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
               if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
-                ctx.fail(path, bf, cls + "." + opName + " takes " +
-                                       (op->arg == ArgKind::None     ? std::string("no argument")
-                                        : op->arg == ArgKind::Int    ? std::string("an int argument")
-                                        : op->arg == ArgKind::Float  ? std::string("a number argument")
-                                                                     : std::string("a string argument")));
+                ctx.fail(path, bf,
+                         cls + "." + opName + " takes " +
+                             (op->arg == ArgKind::None    ? std::string("no argument")
+                              : op->arg == ArgKind::Int   ? std::string("an int argument")
+                              : op->arg == ArgKind::Float ? std::string("a number argument")
+                                                          : std::string("a string argument")));
             }
           }
         }
@@ -380,10 +417,18 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
           return ok;
         };
         switch (f->kind) {
-          case FieldKind::Bool: expect(v.is_boolean(), "true or false"); break;
-          case FieldKind::Int: expect(v.is_number_integer(), "an integer"); break;
-          case FieldKind::Float: expect(v.is_number(), "a number"); break;
-          case FieldKind::String: expect(v.is_string(), "a string"); break;
+          case FieldKind::Bool:
+            expect(v.is_boolean(), "true or false");
+            break;
+          case FieldKind::Int:
+            expect(v.is_number_integer(), "an integer");
+            break;
+          case FieldKind::Float:
+            expect(v.is_number(), "a number");
+            break;
+          case FieldKind::String:
+            expect(v.is_string(), "a string");
+            break;
           case FieldKind::Vec2:
             expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(), "two numbers");
             break;
@@ -392,7 +437,9 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
             expect(readVec3(v, tmp), "three numbers");
             break;
           }
-          case FieldKind::Object: checkPath(path, fieldName, v, nullptr, nullptr); break;
+          case FieldKind::Object:
+            checkPath(path, fieldName, v, nullptr, nullptr);
+            break;
           case FieldKind::ObjectArray:
             if (expect(v.is_array(), "an array of object paths")) {
               for (size_t i = 0; i < v.size(); ++i)
@@ -408,7 +455,8 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
             if (expect(v.is_array(), "an array of template names")) {
               for (size_t i = 0; i < v.size(); ++i)
                 if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
-                  ctx.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
+                  ctx.fail(path, fieldName + "[" + std::to_string(i) + "]",
+                           "no template named " + v[i].dump());
             }
             break;
           case FieldKind::Clip:
@@ -416,7 +464,9 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
             if (expect(v.is_string(), "a sound clip name") && !hasClip(v.get<std::string>()))
               ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
             break;
-          default: checkPath(path, fieldName, v, requiredComponent(f->kind), nullptr); break;
+          default:
+            checkPath(path, fieldName, v, requiredComponent(f->kind), nullptr);
+            break;
         }
       }
     }

@@ -119,8 +119,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else host_.roots_.push_back(this);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    host_.roots_.push_back(this);
   if (keepWorldPose) {
     setPosition(wp);
     setRotation(wr);
@@ -131,7 +133,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 // World values walk up the parents once each (scenes are shallow; no cache to keep in step).
 Vec3 SceneObject::position() const {
   Vec3 p = localPosition_;
-  for (const SceneObject* a = parent_; a; a = a->parent_) p = a->localPosition_ + a->localRotation_ * (a->localScale_ * p);
+  for (const SceneObject* a = parent_; a; a = a->parent_)
+    p = a->localPosition_ + a->localRotation_ * (a->localScale_ * p);
   return p;
 }
 
@@ -165,7 +168,8 @@ void SceneObject::setPosition(Vec3 world) {
   }
   const Vec3 s = parent_->lossyScale();
   const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
-  localPosition_ = Vec3{s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  localPosition_ =
+      Vec3{s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
 void SceneObject::setRotation(Quat world) {
@@ -182,7 +186,9 @@ void SceneObject::lookAt(Vec3 worldPoint) {
   setRotation(lookRotation(d, kUp));
 }
 
-void SceneObject::rotateLocal(Vec3 degrees) { localRotation_ = glm::normalize(localRotation_ * eulerDegrees(degrees)); }
+void SceneObject::rotateLocal(Vec3 degrees) {
+  localRotation_ = glm::normalize(localRotation_ * eulerDegrees(degrees));
+}
 
 void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
   const Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

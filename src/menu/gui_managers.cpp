@@ -1,5 +1,7 @@
 #include "menu/gui_managers.h"
 
-void GuiManagers::describe(engine::ClassDescription<GuiManagers>& d) { d.staticField("lvlNumber", &lvlNumber); }
+void GuiManagers::describe(engine::ClassDescription<GuiManagers>& d) {
+  d.staticField("lvlNumber", &lvlNumber);
+}
 
 KORVALEN_REGISTER(GuiManagers);

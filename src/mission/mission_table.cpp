@@ -110,7 +110,8 @@ constexpr RowText kRows[] = {
 std::vector<MissionRow> build() {
   std::vector<MissionRow> rows;
   for (const RowText& r : kRows)
-    rows.push_back({r.layout, r.maxLevel, indices(r.vehicles), indices(r.helis), indices(r.ships), r.v, r.h, r.s});
+    rows.push_back(
+        {r.layout, r.maxLevel, indices(r.vehicles), indices(r.helis), indices(r.ships), r.v, r.h, r.s});
   return rows;
 }
 

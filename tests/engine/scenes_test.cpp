@@ -21,8 +21,9 @@ class Scenes : public ::testing::Test {
  protected:
   static fs::path makeAssets() {
     const fs::path dir = testing_support::freshTempDir("assets");
-    write(dir / "scenes/index.json",
-          R"({"scenes": [{"name": "One", "file": "scenes/one.json"}, {"name": "Two", "file": "scenes/two.json"}]})");
+    write(
+        dir / "scenes/index.json",
+        R"({"scenes": [{"name": "One", "file": "scenes/one.json"}, {"name": "Two", "file": "scenes/two.json"}]})");
     write(dir / "scenes/one.json", R"({"objects": [
       {"name": "Keeper", "keep": true, "components": [{"type": "HookRecorder", "label": "keeper"}]},
       {"name": "Local", "components": [{"type": "HookRecorder", "label": "one"}]},
@@ -126,8 +127,9 @@ TEST_F(Scenes, BrokenBindingsAndFieldsAreNamedWithFileObjectAndField) {
     engine::Log::clear();
     engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
     EXPECT_FALSE(fresh.loadSceneNow("Two")) << c.objects;
-    EXPECT_TRUE(engine::Log::contains(c.message)) << "wanted: " << c.message << "\nlog: "
-                                                 << (engine::Log::lines().empty() ? "" : engine::Log::lines().back());
+    EXPECT_TRUE(engine::Log::contains(c.message))
+        << "wanted: " << c.message
+        << "\nlog: " << (engine::Log::lines().empty() ? "" : engine::Log::lines().back());
     EXPECT_TRUE(engine::Log::contains("two.json")) << "the file is named";
   }
 }

@@ -20,7 +20,9 @@ class HookRecorder : public engine::Behaviour {
   void onCreated() override { journal.push_back(label + ":created"); }
   void onStarted() override { journal.push_back(label + ":started"); }
   void onFrame() override { ++frames; }
-  void onTriggerContact(engine::SceneObject& other) override { journal.push_back(label + ":trigger:" + other.tag()); }
+  void onTriggerContact(engine::SceneObject& other) override {
+    journal.push_back(label + ":trigger:" + other.tag());
+  }
   void Ping() { journal.push_back(label + ":ping"); }
   void Set(int v) { value = v; }
   void Say(std::string s) { text = std::move(s); }

@@ -225,8 +225,10 @@ void BulletPhysics::setPose(BodyId id, Vec3 position, Quat rotation) {
   if (body->sensor) syncSensor(*body);
   // A step refreshes the bounds of every moving body itself; a ray cast before the next step
   // refreshes the ones moved since. Only a static body, which the step skips, is done at once.
-  if (body->motion == BodyMotion::Static) refreshBounds(*body);
-  else movedSinceStep_.push_back(id);
+  if (body->motion == BodyMotion::Static)
+    refreshBounds(*body);
+  else
+    movedSinceStep_.push_back(id);
 }
 
 void BulletPhysics::refreshBounds(bullet::Body& body) const {
