@@ -523,37 +523,19 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
       return true;
     }
     const bool trigger = w[1] == "trigger";
+    // The stand-in is a real object where the target is; the contact reaches the target's behaviours
+    // now, as the start of a touch would, and the stand-in is removed after the next frame.
     SceneObject& standIn = engine_.createObject("contact:" + w[3]);
     standIn.setTag(w[3]);
+    standIn.setPosition(target->position());
     standIns_.push_back(standIn.ref());
-    const bool hasBody = target->rigidBody() || !target->colliders().empty();
-    if (engine_.physics() && hasBody) {
-      // A real collider where the target's first shape is; the contact comes from the next physics step.
-      Vec3 at = target->position();
-      if (!target->colliders().empty())
-        at += target->rotation() * (target->lossyScale() * target->colliders()[0].shape.center);
-      standIn.setPosition(at);
-      Collider c;
-      c.shape.kind = ShapeKind::Sphere;
-      c.shape.radius = 0.1f;
-      c.shape.trigger = trigger;
-      standIn.colliders().push_back(c);
-      if (!trigger) {
-        // Two solid bodies only touch when one is simulated: a tiny weightless body does it.
-        RigidBody& rb = standIn.addRigidBody();
-        rb.mass = 0.001f;
-        rb.useGravity = false;
-      }
-      engine_.syncBody(standIn);
-    } else {
-      for (size_t i = 0; i < target->behaviours().size(); ++i) {
-        Behaviour& b = *target->behaviours()[i];
-        if (!b.isActiveAndEnabled() || standIn.destroying()) continue;
-        if (trigger)
-          engine_.guarded(b, "trigger contact", [&] { b.onTriggerContact(standIn); });
-        else
-          engine_.guarded(b, "collision contact", [&] { b.onCollisionContact(standIn); });
-      }
+    for (size_t i = 0; i < target->behaviours().size(); ++i) {
+      Behaviour& b = *target->behaviours()[i];
+      if (!b.isActiveAndEnabled()) continue;
+      if (trigger)
+        engine_.guarded(b, "trigger contact", [&] { b.onTriggerContact(standIn); });
+      else
+        engine_.guarded(b, "collision contact", [&] { b.onCollisionContact(standIn); });
     }
     return true;
   }
