@@ -18,7 +18,10 @@ void Log::write(LogLevel level, std::string_view line) {
   text.reserve(line.size() + 10);
   text.append(prefix).append(": ").append(line);
   if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
-  store().push_back(std::move(text));
+  // A long session that keeps logging keeps only its most recent lines.
+  auto& lines = store();
+  if (lines.size() >= 100000) lines.erase(lines.begin(), lines.begin() + 50000);
+  lines.push_back(std::move(text));
 }
 
 const std::vector<std::string>& Log::lines() { return store(); }
