@@ -82,6 +82,9 @@ struct PairCase {
   bool reported;
   bool trigger;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BulletContactPairsTest : public BulletContactsTest, public ::testing::WithParamInterface<PairCase> {};
 

@@ -33,6 +33,9 @@ struct GravityCase {
   bool switchedTo;
   bool falls;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GravityCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BulletGravityTest : public BulletMotionTest, public ::testing::WithParamInterface<GravityCase> {};
 

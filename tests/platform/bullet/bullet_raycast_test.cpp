@@ -36,6 +36,9 @@ struct RayCase {
   float distance;
   Vec3 normal;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BulletRayCaseTest : public BulletRaycastTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -82,6 +85,9 @@ struct ShapeCase {
   Vec3 direction;
   float distance;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BulletShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
