@@ -150,9 +150,12 @@ std::vector<AudioSource*> Engine::activeAudioSources() const {
   return out;
 }
 
-void Engine::reportFault(Behaviour& b, const char* hook, const char* what, bool indexError) {
+void Engine::reportFault(Behaviour& b, const char* hook, std::string_view operation, const char* what,
+                         bool indexError) {
+  std::string where = hook;
+  if (!operation.empty()) where.append(" ").append(operation);
   Log::error(std::string("engine: ") + (indexError ? "index error" : "fault") + " in " + b.classInfo().name +
-             " (" + hook + ") on object '" + b.object().path() + "': " + what);
+             " (" + where + ") on object '" + b.object().path() + "': " + what);
 }
 
 void Engine::queueStart(Behaviour& b) {
@@ -317,9 +320,9 @@ void Engine::runFrameHooks() {
     try {
       b->onFrame();
     } catch (const std::out_of_range& e) {
-      reportFault(*b, "every frame", e.what(), true);
+      reportFault(*b, "every frame", {}, e.what(), true);
     } catch (const std::exception& e) {
-      reportFault(*b, "every frame", e.what(), false);
+      reportFault(*b, "every frame", {}, e.what(), false);
     }
   }
 }
@@ -355,8 +358,8 @@ void Engine::runTimers() {
     }
     Behaviour& b = *o->behaviours_[t.behaviourIndex];
     const OperationInfo& op = b.classInfo().operations[t.operation];
-    std::string hook = "delayed call " + op.name;
-    guarded(b, hook.c_str(), [&] { op.call(b, OperationArg{}); });
+    guarded(
+        b, "delayed call", [&] { op.call(b, OperationArg{}); }, op.name);
   }
 }
 
@@ -458,8 +461,8 @@ bool Engine::click(Button& button, SceneObject& owner) {
         arg = static_cast<float>(bind.intArg);
       else if (op->arg == ArgKind::String)
         arg = bind.stringArg;
-      std::string hook = "button " + bind.operation;
-      guarded(*b, hook.c_str(), [&] { op->call(*b, arg); });
+      guarded(
+          *b, "button", [&] { op->call(*b, arg); }, bind.operation);
       break;
     }
   }

@@ -119,7 +119,7 @@ class Engine {
 
   // Runs a hook, logging a fault as an error naming the behaviour, hook and object.
   template <class F>
-  void guarded(Behaviour& b, const char* hook, F&& f);
+  void guarded(Behaviour& b, const char* hook, F&& f, std::string_view operation = {});
 
   // Audio helpers used by AudioSource.
   ClipId clipId(std::string_view name);
@@ -167,7 +167,8 @@ class Engine {
     Quat lastRotation;
   };
 
-  void reportFault(Behaviour& b, const char* hook, const char* what, bool indexError);
+  void reportFault(Behaviour& b, const char* hook, std::string_view operation, const char* what,
+                   bool indexError);
   void onBecameActive(SceneObject& o);
   void onBecameInactive(SceneObject& o);
   void queueStart(Behaviour& b);
@@ -275,13 +276,13 @@ std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
 }
 
 template <class F>
-void Engine::guarded(Behaviour& b, const char* hook, F&& f) {
+void Engine::guarded(Behaviour& b, const char* hook, F&& f, std::string_view operation) {
   try {
     f();
   } catch (const std::out_of_range& e) {
-    reportFault(b, hook, e.what(), true);
+    reportFault(b, hook, operation, e.what(), true);
   } catch (const std::exception& e) {
-    reportFault(b, hook, e.what(), false);
+    reportFault(b, hook, operation, e.what(), false);
   }
 }
 

@@ -440,8 +440,8 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
         return bad(opName + " takes no argument");
       }
       std::optional<float> r;
-      std::string hook = "call " + opName;
-      engine_.guarded(*t.behaviour, hook.c_str(), [&] { r = op->call(*t.behaviour, arg); });
+      engine_.guarded(
+          *t.behaviour, "call", [&] { r = op->call(*t.behaviour, arg); }, opName);
       if (r) out_ << "  " << address << " returned " << formatFloat(*r) << "\n";
       return true;
     }
