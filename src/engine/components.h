@@ -76,8 +76,6 @@ struct Animator {
   }
 };
 
-class AudioClip;
-
 struct AudioSource {
   std::string clip;  // clip asset name, played by play()
   float volume = 1.0f;

@@ -316,14 +316,7 @@ void Engine::dispatchContacts() {
 void Engine::runFrameHooks() {
   for (size_t i = 0; i < frameList_.size(); ++i) {
     Behaviour* b = frameList_[i];
-    if (!b->runnable_) continue;
-    try {
-      b->onFrame();
-    } catch (const std::out_of_range& e) {
-      reportFault(*b, "every frame", {}, e.what(), true);
-    } catch (const std::exception& e) {
-      reportFault(*b, "every frame", {}, e.what(), false);
-    }
+    if (b->runnable_) guarded(*b, "every frame", [b] { b->onFrame(); });
   }
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -182,12 +183,12 @@ class Engine {
   void destroySubtree(SceneObject& o);
   void markDestroying(SceneObject& o);
   bool applySceneLoad();
-  bool buildScene(const SceneDef& def);
-  SceneObject* buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent,
-                           const std::string& path,
-                           std::vector<std::pair<const ObjectDef*, SceneObject*>>& built);
-  void applyFields(const SceneDef& def, const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
-                   const std::function<SceneObject*(const std::string&)>& lookup);
+  // Objects built from definitions, in build order, with the definition each came from.
+  using BuiltObjects = std::vector<std::pair<const ObjectDef*, SceneObject*>>;
+  void buildScene(const SceneDef& def);
+  SceneObject* buildObject(const ObjectDef& od, SceneObject* parent, BuiltObjects& built);
+  // Sets behaviour fields and button bindings, resolving object paths through `byPath`.
+  void applyFields(const BuiltObjects& built, const std::unordered_map<std::string, SceneObject*>& byPath);
   void activateBuilt(const std::vector<SceneObject*>& roots);
   template <class F>
   static void walk(SceneObject& o, F& visit);

@@ -94,9 +94,7 @@ void addEngineComponent(SceneObject& o, const ComponentDef& c) {
 
 }  // namespace
 
-SceneObject* Engine::buildObject(const SceneDef& def, const ObjectDef& od, SceneObject* parent,
-                                 const std::string& path,
-                                 std::vector<std::pair<const ObjectDef*, SceneObject*>>& built) {
+SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, BuiltObjects& built) {
   SceneObject& o = createObject(od.name, parent);
   o.setTag(od.tag);
   o.activeSelf_ = od.active;
@@ -115,19 +113,16 @@ SceneObject* Engine::buildObject(const SceneDef& def, const ObjectDef& od, Scene
     }
   }
   built.push_back({&od, &o});
-  for (const ObjectDef& child : od.children)
-    buildObject(def, child, &o, path.empty() ? child.name : path + "/" + child.name, built);
+  for (const ObjectDef& child : od.children) buildObject(child, &o, built);
   return &o;
 }
 
-void Engine::applyFields(const SceneDef& def,
-                         const std::vector<std::pair<const ObjectDef*, SceneObject*>>& built,
-                         const std::function<SceneObject*(const std::string&)>& lookup) {
-  (void)def;
+void Engine::applyFields(const BuiltObjects& built,
+                         const std::unordered_map<std::string, SceneObject*>& byPath) {
   auto ref = [&](const json& v) -> ObjectRef {
     if (!v.is_string()) return {};
-    SceneObject* o = lookup(v.get<std::string>());
-    return o ? o->ref() : ObjectRef{};
+    auto it = byPath.find(v.get<std::string>());
+    return it == byPath.end() ? ObjectRef{} : it->second->ref();
   };
   for (const auto& [od, o] : built) {
     size_t behaviourIndex = 0;
@@ -212,26 +207,22 @@ void Engine::activateBuilt(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) r->refreshActive(true);
 }
 
-bool Engine::buildScene(const SceneDef& def) {
-  std::vector<std::pair<const ObjectDef*, SceneObject*>> built;
+void Engine::buildScene(const SceneDef& def) {
+  BuiltObjects built;
   std::vector<SceneObject*> roots;
   std::unordered_map<std::string, SceneObject*> byPath;
   building_ = true;
   for (const ObjectDef& r : def.roots) {
     const size_t first = built.size();
-    roots.push_back(buildObject(def, r, nullptr, r.name, built));
+    roots.push_back(buildObject(r, nullptr, built));
     for (size_t i = first; i < built.size(); ++i) {
       const std::string p = built[i].second->path();
       byPath.emplace(p, built[i].second);  // the first of equal names wins, as in path lookups
     }
   }
-  applyFields(def, built, [&](const std::string& path) -> SceneObject* {
-    auto it = byPath.find(path);
-    return it == byPath.end() ? nullptr : it->second;
-  });
+  applyFields(built, byPath);
   building_ = false;
   activateBuilt(roots);
-  return true;
 }
 
 ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotation) {
@@ -240,11 +231,11 @@ ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotat
     Log::warning("scene: no template named '" + std::string(templateName) + "' to clone");
     return {};
   }
-  std::vector<std::pair<const ObjectDef*, SceneObject*>> built;
+  BuiltObjects built;
   std::unordered_map<std::string, SceneObject*> byPath;
   const bool wasBuilding = building_;
   building_ = true;
-  SceneObject* root = buildObject(*def, def->roots[0], nullptr, def->roots[0].name, built);
+  SceneObject* root = buildObject(def->roots[0], nullptr, built);
   root->kept_ = false;
   root->localPosition_ = position;
   root->localRotation_ = glm::normalize(rotation);
@@ -252,10 +243,7 @@ ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotat
   for (size_t i = 1; i < built.size(); ++i)
     byPath.emplace(built[i].second->path().substr(rootPath.size() + 1), built[i].second);
   byPath.emplace(".", root);
-  applyFields(*def, built, [&](const std::string& path) -> SceneObject* {
-    auto it = byPath.find(path);
-    return it == byPath.end() ? nullptr : it->second;
-  });
+  applyFields(built, byPath);
   building_ = wasBuilding;
   const ObjectRef ref = root->ref();
   if (!building_) activateBuilt({root});
