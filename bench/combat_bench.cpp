@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "alloc_counter.h"
 #include "combat/distroying_vehicles.h"
 #include "combat/enemy.h"
 #include "combat/find_closest.h"
@@ -12,6 +11,7 @@
 #include "combat/localhealthenemyboat.h"
 #include "combat/localhealthenemyheli.h"
 #include "combat/lookatplayer.h"
+#include "support/allocation_counter.h"
 #include "support/test_world.h"
 
 namespace {
@@ -58,10 +58,10 @@ void BM_CombatFrame(benchmark::State& state) {
   w.add<FindClosest>(w.object("Seeker"));
   w.add<distroyingVehicles>(w.object("Wreck"));
   w.frames(2);
-  const std::size_t before = bench::allocationCount();
+  const std::size_t before = testing_support::allocationCount();
   for (auto _ : state) w.engine().frame(1.0f / 60.0f);
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocationCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(testing_support::allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
 

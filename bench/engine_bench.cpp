@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "engine/behaviour.h"
+#include "support/allocation_counter.h"
 #include "support/test_world.h"
 
 namespace {
@@ -59,9 +59,9 @@ void BM_DispatchRatio(benchmark::State& state) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    const std::size_t before = bench::allocationCount();
+    const std::size_t before = testing_support::allocationCount();
     w.engine().frame(1.0f / 60.0f);
-    allocations += bench::allocationCount() - before;
+    allocations += testing_support::allocationCount() - before;
     auto t1 = std::chrono::steady_clock::now();
     for (engine::Behaviour* o : objects) o->onFrame();
     benchmark::ClobberMemory();

@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-#include "alloc_counter.h"
 #include "app/headless_host.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "mission/mission_table.h"
 #include "platform/bullet/bullet_physics.h"
 #include "platform/sqlite/sqlite_progress_store.h"
+#include "support/allocation_counter.h"
 #include "support/test_world.h"
 
 namespace {
@@ -72,11 +72,11 @@ void BM_GamePlayFrameLargestRoster(benchmark::State& state) {
   double frameNs = 0;
   std::size_t allocations = 0;
   for (auto _ : state) {
-    const std::size_t before = bench::allocationCount();
+    const std::size_t before = testing_support::allocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     host.frame(1.0f / 60.0f);
     frameNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    allocations += bench::allocationCount() - before;
+    allocations += testing_support::allocationCount() - before;
     dragon->setPosition({0, 30000, 0});  // it has no flight controller here; keep it where it was
   }
   const double n = double(state.iterations());

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "platform/bullet/bullet_physics.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -97,14 +97,15 @@ void BM_PhysicsStepBusyStreet(benchmark::State& state) {
   Street street;
   for (int i = 0; i < 120; ++i) street.step();  // crates settle, flames reach the traffic
   std::size_t contacts = 0;
-  const std::size_t allocationsBefore = bench::allocationCount();
+  const std::size_t allocationsBefore = testing_support::allocationCount();
   for (auto _ : state) {
     street.step();
     contacts += street.begun.size();
   }
   // Counts operator new, so the backend's own containers; Bullet allocates through malloc.
-  state.counters["allocs/step"] = benchmark::Counter(
-      static_cast<double>(bench::allocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/step"] =
+      benchmark::Counter(static_cast<double>(testing_support::allocationCount() - allocationsBefore),
+                         benchmark::Counter::kAvgIterations);
   state.counters["bodies"] = static_cast<double>(street.physics.bodyCount());
   state.counters["contacts/step"] =
       benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);

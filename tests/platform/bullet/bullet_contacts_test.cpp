@@ -85,7 +85,6 @@ struct PairCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-
 class BulletContactPairsTest : public BulletContactsTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(BulletContactPairsTest, ReportsOverlapsThatMatter) {

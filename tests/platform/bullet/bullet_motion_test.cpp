@@ -36,7 +36,6 @@ struct GravityCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const GravityCase& c, std::ostream* os) { *os << c.name; }
 
-
 class BulletGravityTest : public BulletMotionTest, public ::testing::WithParamInterface<GravityCase> {};
 
 TEST_P(BulletGravityTest, FallsOnlyWithGravity) {

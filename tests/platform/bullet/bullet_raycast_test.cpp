@@ -12,6 +12,7 @@ namespace {
 
 using testing::bodyDesc;
 using testing::boxShape;
+using testing::capsuleShape;
 using testing::sphereShape;
 
 class BulletRaycastTest : public ::testing::Test {
@@ -38,7 +39,6 @@ struct RayCase {
 };
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
-
 
 class BulletRayCaseTest : public BulletRaycastTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -88,7 +88,6 @@ struct ShapeCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
-
 class BulletShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(BulletShapeTest, ColliderHasItsSizeAndPlace) {
@@ -98,15 +97,6 @@ TEST_P(BulletShapeTest, ColliderHasItsSizeAndPlace) {
   const RayHit hit = physics.raycast(c.origin, c.direction, 0);
   ASSERT_TRUE(hit.hit);
   EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
-}
-
-ColliderShape capsuleShape(float radius, float height, Vec3 center = {0, 0, 0}) {
-  ColliderShape shape;
-  shape.kind = ShapeKind::Capsule;
-  shape.radius = radius;
-  shape.height = height;
-  shape.center = center;
-  return shape;
 }
 
 BodyDesc turned(BodyDesc desc, Quat rotation) {

@@ -16,6 +16,15 @@ inline ColliderShape boxShape(Vec3 size, bool trigger = false, Vec3 center = {0,
   return shape;
 }
 
+inline ColliderShape capsuleShape(float radius, float height, Vec3 center = {0, 0, 0}) {
+  ColliderShape shape;
+  shape.kind = ShapeKind::Capsule;
+  shape.radius = radius;
+  shape.height = height;
+  shape.center = center;
+  return shape;
+}
+
 inline ColliderShape sphereShape(float radius, bool trigger = false) {
   ColliderShape shape;
   shape.kind = ShapeKind::Sphere;

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,9 +20,7 @@
 #include <vector>
 
 #include "engine/log.h"
-
-// Heap allocations made through operator new so far; counted in allocation_counter.cpp.
-extern std::atomic<long> g_allocations;
+#include "support/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -229,12 +226,12 @@ TEST_F(SqliteProgressStoreTest, ReadsAllocateNothing) {
   store->commitFrame();
   const ProgressStore& reader = *store;
 
-  const long before = g_allocations.load();
+  const std::size_t before = testing_support::allocationCount();
   int sum = reader.getInt(intKey) + reader.getInt("campaign.chapter_four.not_played_yet_at_all", 1);
   float time = reader.getFloat(floatKey);
   bool known = reader.hasKey(stringKey) && reader.kindOf(floatKey) == ValueKind::Float;
   std::string name = reader.getString(stringKey);
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(testing_support::allocationCount(), before);
   EXPECT_EQ(sum, 4);
   EXPECT_EQ(time, 42.5f);
   EXPECT_TRUE(known);

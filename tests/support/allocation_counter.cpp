@@ -1,4 +1,5 @@
-#include "alloc_counter.h"
+// Kept in its own file so the compiler never inlines these into code it would then flag as mismatched.
+#include "support/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,9 +9,9 @@ namespace {
 std::atomic<std::size_t> g_allocations{0};
 }
 
-namespace bench {
+namespace testing_support {
 std::size_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-}  // namespace bench
+}  // namespace testing_support
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
