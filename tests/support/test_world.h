@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid, to keep parallel test runs apart
 
 #include <atomic>
 #include <filesystem>
