@@ -21,7 +21,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
-  if (options.audio) audio_ = engine::OpenALAudio::openLoopback();
+  if (options.audio) audio_ = options.audioDevice ? engine::OpenALAudio::openDevice() : engine::OpenALAudio::openLoopback();
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();
@@ -29,7 +29,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
   services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;
   services.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(services);
-  if (audio_) {
+  if (audio_ && audio_->isLoopback()) {
     // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
     engine_->onFrameEnd = [this](float dt) {
       const int frames = std::max(1, static_cast<int>(std::lround(dt * audio_->sampleRate())));

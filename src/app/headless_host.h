@@ -22,6 +22,9 @@ struct HeadlessOptions {
   std::uint32_t seed = 5489u;
   bool physics = true;
   bool audio = true;
+  // With audio: the default output device (silent, after one warning, when there is none) instead of
+  // the loopback device whose mix is pulled once a frame.
+  bool audioDevice = false;
 };
 
 class HeadlessHost {

@@ -1,91 +1,45 @@
-// korvalen: the game. Without a display (or with --headless) it runs a scenario, or the demo.
+// korvalen: the game. It opens its window where there is a display; without one (or with
+// --headless) it runs a scenario, or the demo. --screenshot draws frames off screen into a PNG.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/headless_host.h"
+#include "app/window_host.h"
 #include "engine/log.h"
 #include "engine/scenario_runner.h"
 
 namespace {
 
-const char* kUsage =
-    "usage: korvalen [options]\n"
-    "\n"
-    "  --headless            run without a window or sound device (the default until the window\n"
-    "                        game is built)\n"
-    "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
-    "                        1 when one did not, 2 on a malformed scenario or command line\n"
-    "  --demo                run the built-in demo scenario headless and print what happened\n"
-    "                        (the default with no scenario)\n"
-    "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
-    "  --assets DIR          read scenes, templates and sounds from DIR\n"
-    "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60)\n"
-    "  --seed N              seed of the game's random numbers (default 5489)\n"
-    "  --quiet               do not echo the engine log\n"
-    "  --help                show this help\n";
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 int usageError(const std::string& what) {
-  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::kUsage);
   return 2;
 }
 
-}  // namespace
+app::HeadlessOptions hostOptions(const app::CommandLine& cl) {
+  app::HeadlessOptions o;
+  o.dataDir = cl.dataDir;
+  o.assetsDir = cl.assetsDir;
+  o.seed = cl.seed;
+  return o;
+}
 
-int main(int argc, char** argv) {
-  app::HeadlessOptions options;
-  std::string scenario;
-  float frameTime = 1.0f / 60.0f;
-  bool demo = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--headless") {
-    } else if (arg == "--demo") {
-      demo = true;
-    } else if (arg == "--quiet") {
-      engine::Log::setEcho(false);
-    } else if (arg == "--scenario") {
-      if (!value(scenario)) return usageError("--scenario needs a file");
-    } else if (arg == "--data-dir") {
-      if (!value(v)) return usageError("--data-dir needs a folder");
-      options.dataDir = v;
-    } else if (arg == "--assets") {
-      if (!value(v)) return usageError("--assets needs a folder");
-      options.assetsDir = v;
-    } else if (arg == "--frame-time") {
-      char* end = nullptr;
-      if (!value(v)) return usageError("--frame-time needs a number of seconds");
-      frameTime = std::strtof(v.c_str(), &end);
-      if (*end != '\0' || !(frameTime > 0) || frameTime > 1)
-        return usageError("--frame-time must be above 0 and at most 1, not '" + v + "'");
-    } else if (arg == "--seed") {
-      char* end = nullptr;
-      if (!value(v)) return usageError("--seed needs a number");
-      const unsigned long s = std::strtoul(v.c_str(), &end, 10);
-      if (*end != '\0' || v.empty()) return usageError("--seed must be a whole number, not '" + v + "'");
-      options.seed = static_cast<std::uint32_t>(s);
-    } else {
-      return usageError("unknown option '" + arg + "'");
-    }
-  }
-  if (scenario.empty()) {
-    demo = true;
-    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) /
-               "demo.scenario";
-  }
+std::filesystem::path demoScenario(const app::CommandLine& cl) {
+  return (cl.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : cl.assetsDir) / "demo.scenario";
+}
 
-  app::HeadlessHost host(options);
-  engine::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+// Runs a scenario (or the demo) headless; the exit code says whether every expectation held.
+int runHeadless(const app::CommandLine& cl) {
+  std::filesystem::path scenario = cl.scenario;
+  const bool demo = cl.demo || scenario.empty();
+  if (scenario.empty()) scenario = demoScenario(cl);
+  app::HeadlessHost host(hostOptions(cl));
+  engine::ScenarioRunner runner(host.engine(), cl.frameTime, std::cout);
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();
@@ -93,11 +47,94 @@ int main(int argc, char** argv) {
       return peak;
     });
   }
-  if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
+  if (demo) std::cout << "korvalen: headless demo (" << scenario.string() << ")\n";
   const engine::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();
   if (result.malformed) return 2;
   std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations
             << " expectations held\n";
   return result.failures == 0 ? 0 : 1;
+}
+
+app::WindowRunOptions windowOptions(const app::CommandLine& cl, bool hidden) {
+  app::WindowRunOptions o;
+  o.host = hostOptions(cl);
+  o.window.width = cl.width;
+  o.window.height = cl.height;
+  o.window.fullscreen = cl.fullscreen;
+  o.window.hidden = hidden;
+  o.fpsCap = cl.fpsCap;
+  o.scene = cl.scene;
+  return o;
+}
+
+int runScreenshot(const app::CommandLine& cl) {
+  if (!sdl::displayNamed()) {
+    std::fprintf(stderr, "korvalen: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                         "try xvfb-run\n");
+    return 1;
+  }
+  app::WindowHost window(windowOptions(cl, true));
+  std::string why;
+  if (!window.open(why)) {
+    std::fprintf(stderr, "korvalen: cannot draw off screen: %s\n", why.c_str());
+    return 1;
+  }
+  int code = 0;
+  if (!cl.scenario.empty()) {
+    // The scenario brings the game to the screen to be taken; its expectations still count.
+    engine::ScenarioRunner runner(window.host().engine(), cl.frameTime, std::cout);
+    const engine::ScenarioResult result = runner.runFile(cl.scenario);
+    if (result.malformed) return 2;
+    if (result.failures) code = 1;
+  }
+  window.step(cl.frames, cl.frameTime);
+  std::string error;
+  if (!window.saveScreenshot(cl.screenshot, error)) {
+    std::fprintf(stderr, "korvalen: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << "korvalen: wrote " << cl.screenshot.string() << "\n";
+  return code;
+}
+
+int runWindow(const app::CommandLine& cl) {
+  if (!sdl::displayNamed()) {
+    std::cout << "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), playing the headless demo\n";
+    return runHeadless(cl);
+  }
+  std::string why;
+  {
+    app::WindowHost window(windowOptions(cl, false));
+    if (window.open(why)) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            kProcessStart);
+      engine::Log::info("window: ready " + std::to_string(ms.count()) + " ms after start");
+      return window.run();
+    }
+  }
+  std::cout << "korvalen: no window (" << why << "), playing the headless demo\n";
+  return runHeadless(cl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::CommandLine cl;
+  std::string error;
+  if (!app::parseCommandLine(args, cl, error)) return usageError(error);
+  if (cl.quiet) engine::Log::setEcho(false);
+  switch (cl.mode) {
+    case app::RunMode::Help:
+      std::fputs(app::kUsage, stdout);
+      return 0;
+    case app::RunMode::Headless:
+      return runHeadless(cl);
+    case app::RunMode::Screenshot:
+      return runScreenshot(cl);
+    case app::RunMode::Window:
+      return runWindow(cl);
+  }
+  return 0;
 }

@@ -1,0 +1,284 @@
+#include "app/window_host.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/focus_pause.h"
+#include "engine/log.h"
+#include "platform/sdl/desktop_system.h"
+#include "platform/sdl/input_mapper.h"
+#include "platform/sdl/png_file.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ui_drawer.h"
+#include "platform/sqlite/sqlite_progress_store.h"
+
+#if __has_include("platform/gl/scene_renderer.h")
+#include "platform/gl/scene_renderer.h"
+#define KORVALEN_HAVE_SCENE_RENDERER 1
+#endif
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The sky behind everything while no 3D world is drawn.
+constexpr float kSky[4] = {0.47f, 0.67f, 0.88f, 1.0f};
+// A frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr float kLongestFrame = 0.1f;
+
+}  // namespace
+
+struct WindowHost::Outputs {
+  sdl::GameWindow window;
+  sdl::InputMapper input;
+  sdl::UiDrawer ui;
+  std::unique_ptr<sdl::TextureCache> textures;
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  gl::SceneRenderer renderer;
+  bool rendererReady = false;
+#endif
+  // Off-screen target of a hidden window.
+  GLuint fbo = 0, colour = 0, depth = 0;
+  int width = 0, height = 0;
+  bool minimised = false;
+  bool firstFrameLogged = false;
+};
+
+WindowHost::WindowHost(const WindowRunOptions& options) : options_(options) {
+  HeadlessOptions hostOptions = options.host;
+  // A shown window plays on the sound card; an off-screen render mixes on the loopback device.
+  hostOptions.audioDevice = !options.window.hidden;
+  host_ = std::make_unique<HeadlessHost>(hostOptions);
+}
+
+WindowHost::~WindowHost() {
+  finish();
+  if (out_ && out_->window.glContext()) {
+    if (out_->fbo) glDeleteFramebuffers(1, &out_->fbo);
+    if (out_->colour) glDeleteRenderbuffers(1, &out_->colour);
+    if (out_->depth) glDeleteRenderbuffers(1, &out_->depth);
+  }
+}
+
+bool WindowHost::open(std::string& why) {
+  out_ = std::make_unique<Outputs>();
+  if (!out_->window.open(options_.window, why)) return false;
+  if (!out_->ui.init(out_->window.window(), out_->window.glContext(), out_->window.dpi())) {
+    why = "cannot start the on-screen UI";
+    return false;
+  }
+  engine::Engine& e = host_->engine();
+  out_->textures = std::make_unique<sdl::TextureCache>(e.library().assetsDir());
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  out_->rendererReady = out_->renderer.init(e.library().assetsDir());
+  if (!out_->rendererReady) engine::Log::warning("window: the 3D renderer did not start; drawing the sky only");
+#endif
+  if (options_.window.hidden) {
+    out_->width = options_.window.width;
+    out_->height = options_.window.height;
+    glGenFramebuffers(1, &out_->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
+    glGenRenderbuffers(1, &out_->colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, out_->colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, out_->width, out_->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, out_->colour);
+    glGenRenderbuffers(1, &out_->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, out_->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, out_->width, out_->height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, out_->depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      why = "cannot make an off-screen frame of " + std::to_string(out_->width) + "x" + std::to_string(out_->height);
+      return false;
+    }
+  }
+
+  // The system services the game calls: the browser, the clipboard as share sheet.
+  e.system().openUrl = [](const std::string& url) { sdl::openInBrowser(url); };
+  e.system().share = [this](const std::string& title, const std::string& link) {
+    sdl::shareByClipboard(title, link, [this](const std::string& line) { out_->ui.notify(line); });
+  };
+
+  int w = 0, h = 0;
+  if (options_.window.hidden) {
+    w = out_->width;
+    h = out_->height;
+  } else {
+    out_->window.drawableSize(w, h);
+  }
+  e.system().screenWidth = w;
+  e.system().screenHeight = h;
+  const std::string first = !options_.scene.empty()           ? options_.scene
+                            : e.library().buildList().empty() ? std::string()
+                                                              : e.library().buildList().front().name;
+  if (first.empty()) {
+    engine::Log::warning("window: the build list has no scenes");
+  } else if (!e.loadSceneNow(first)) {
+    why = "cannot load the scene '" + first + "'";
+    return false;
+  }
+  return true;
+}
+
+void WindowHost::pauseForFocusLoss() {
+  engine::Engine& e = host_->engine();
+  out_->input.releaseAll();
+  pauseMission(e);
+  e.store().flush();
+}
+
+void WindowHost::pollEvents() {
+  engine::Engine& e = host_->engine();
+  out_->input.beginFrame();
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    out_->ui.processEvent(ev);
+    if (ev.type == SDL_QUIT) {
+      running_ = false;
+      continue;
+    }
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+      out_->window.toggleFullscreen();
+      continue;
+    }
+    if (ev.type == SDL_WINDOWEVENT) {
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          pauseForFocusLoss();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          out_->minimised = true;
+          pauseForFocusLoss();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          out_->minimised = false;
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    out_->input.handle(ev);
+  }
+  if (!options_.window.hidden) {
+    int pw = 0, ph = 0, dw = 0, dh = 0;
+    out_->window.pointSize(pw, ph);
+    out_->window.drawableSize(dw, dh);
+    out_->input.setWindowSize(pw, ph, dw, dh);
+    e.system().screenWidth = dw;
+    e.system().screenHeight = dh;
+  }
+  // Step 1 of the frame: the game sees this frame's input.
+  out_->input.writeTo(e.input());
+}
+
+void WindowHost::drawFrame() {
+  engine::Engine& e = host_->engine();
+  const int w = e.system().screenWidth, h = e.system().screenHeight;
+  glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
+  glViewport(0, 0, w, h);
+  glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  sdl::TextureLookup textures;
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  if (out_->rendererReady) {
+    out_->renderer.draw(e, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
+    glViewport(0, 0, w, h);
+    textures = [this](std::string_view name) { return out_->renderer.textureId(name); };
+  }
+#endif
+  if (!textures) textures = [this](std::string_view name) { return out_->textures->textureId(name); };
+  out_->ui.draw(e, w, h, textures);
+  if (!options_.window.hidden) out_->window.swap();
+  if (!out_->firstFrameLogged) {
+    out_->firstFrameLogged = true;
+    glFinish();
+    engine::Log::info("window: first frame drawn");
+  }
+}
+
+bool WindowHost::step(int frames, float frameTime) {
+  engine::Engine& e = host_->engine();
+  for (int i = 0; i < frames && running_; ++i) {
+    pollEvents();
+    e.frame(frameTime);
+    drawFrame();
+    if (e.quitRequested()) running_ = false;
+  }
+  return running_;
+}
+
+int WindowHost::run() {
+  engine::Engine& e = host_->engine();
+  auto last = Clock::now();
+  const auto capPeriod = options_.fpsCap > 0 ? std::chrono::duration<double>(1.0 / options_.fpsCap)
+                                             : std::chrono::duration<double>(0);
+  auto nextFrame = last;
+  while (running_) {
+    pollEvents();
+    if (!running_) break;
+    const auto now = Clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
+    last = now;
+    e.frame(dt);
+    if (e.quitRequested()) break;
+    if (out_->minimised) {
+      // Nothing is seen: keep the game ticking slowly without drawing.
+      SDL_Delay(50);
+      continue;
+    }
+    drawFrame();
+    if (options_.fpsCap > 0) {
+      nextFrame += std::chrono::duration_cast<Clock::duration>(capPeriod);
+      const auto t = Clock::now();
+      if (nextFrame > t)
+        std::this_thread::sleep_until(nextFrame);
+      else if (t - nextFrame > std::chrono::milliseconds(250))
+        nextFrame = t;  // far behind (a stall): start counting afresh
+    } else if (!out_->window.vsync()) {
+      SDL_Delay(1);  // without vsync, do not spin a core
+    }
+  }
+  finish();
+  return 0;
+}
+
+void WindowHost::finish() {
+  if (finished_) return;
+  finished_ = true;
+  // Closing the window, "Yes" on the exit panel and every other way out flush the store.
+  host_->engine().quit();
+}
+
+bool WindowHost::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  engine::Engine& e = host_->engine();
+  const int w = e.system().screenWidth, h = e.system().screenHeight;
+  sdl::RgbaImage image;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
+  if (!out_->fbo) glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // GL reads bottom row first; PNG wants the top row first.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* a = image.pixels.data() + y * row;
+    std::uint8_t* b = image.pixels.data() + (h - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // an opaque picture
+  return sdl::writePng(file, image, error);
+}
+
+}  // namespace app
