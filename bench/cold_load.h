@@ -4,6 +4,6 @@
 
 namespace bench_support {
 inline constexpr const char* kColdLoadChildFlag = "--cold-load-child";
-// In the child: open the assets, load the scene once, print the nanoseconds taken; 0 on success.
+// In the child: start the host, load the scene once, print both times in nanoseconds; 0 on success.
 int runColdLoadChild();
 }  // namespace bench_support

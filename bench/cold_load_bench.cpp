@@ -28,8 +28,10 @@ int runColdLoadChild() {
     options.dataDir = dir;
     options.audio = false;
     app::HeadlessHost host(options);
+    const double hostNs = nanosSince(t0);
+    const auto t1 = std::chrono::steady_clock::now();
     loaded = host.engine().loadSceneNow("GamePlay");
-    std::printf("%.0f\n", nanosSince(t0));
+    std::printf("%.0f %.0f\n", hostNs, nanosSince(t1));
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -41,7 +43,8 @@ int runColdLoadChild() {
 namespace {
 
 // Runs this binary again as a child that loads the scene once, and reads back its time.
-double coldLoadOnce(bool& ok) {
+// Returns the whole time; `sceneNs` is the scene's share (parse, check and build).
+double coldLoadOnce(bool& ok, double& sceneNs) {
   int fds[2];
   ok = false;
   if (pipe(fds) != 0) return 0;
@@ -64,22 +67,29 @@ double coldLoadOnce(bool& ok) {
   int status = 0;
   waitpid(pid, &status, 0);
   ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !out.empty();
-  return ok ? std::strtod(out.c_str(), nullptr) : 0;
+  if (!ok) return 0;
+  char* rest = nullptr;
+  const double hostNs = std::strtod(out.c_str(), &rest);
+  sceneNs = std::strtod(rest, nullptr);
+  return hostNs + sceneNs;
 }
 
 void BM_LoadGamePlaySceneColdProcess(benchmark::State& state) {
-  bench_support::FrameStats stats(64);
+  bench_support::FrameStats stats(64), scene(64);
   for (auto _ : state) {
     bool ok = false;
-    const double ns = coldLoadOnce(ok);
+    double sceneNs = 0;
+    const double ns = coldLoadOnce(ok, sceneNs);
     if (!ok) {
       state.SkipWithError("the child process could not load GamePlay");
       return;
     }
     stats.add(ns);
+    scene.add(sceneNs);
     state.SetIterationTime(ns / 1e9);
   }
   stats.report(state, "load");
+  scene.report(state, "scene");
   state.SetLabel("fresh process: engine, store, physics, parse, check and build");
 }
 BENCHMARK(BM_LoadGamePlaySceneColdProcess)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
