@@ -2,10 +2,10 @@
 
 namespace sdl {
 
-// Scenes gain the screen-rectangle and image component kinds with the engine's component table;
-// until then no object carries them and no scene object is drawn as UI.
-std::optional<UiAnchors> uiRectOf(const engine::SceneObject&) { return std::nullopt; }
-
-const UiImage* uiImageOf(const engine::SceneObject&) { return nullptr; }
+std::optional<UiAnchors> uiRectOf(const engine::SceneObject& object) {
+  const engine::UiRect* r = object.component<engine::UiRect>();
+  if (!r) return std::nullopt;
+  return UiAnchors{r->anchorMin, r->anchorMax, r->offsetMin, r->offsetMax};
+}
 
 }  // namespace sdl

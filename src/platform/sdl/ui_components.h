@@ -3,21 +3,17 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "engine/scene_object.h"
 #include "platform/sdl/ui_layout.h"
 
 namespace sdl {
 
-struct UiImage {
-  engine::Color color = engine::Color::white();
-  std::string picture;  // a texture asset name, empty for a plain filled rectangle
-};
-
 // The object's anchors and offsets, when it carries a screen rectangle.
 std::optional<UiAnchors> uiRectOf(const engine::SceneObject& object);
 // The object's image, when it carries one.
-const UiImage* uiImageOf(const engine::SceneObject& object);
+inline const engine::Image* uiImageOf(const engine::SceneObject& object) {
+  return object.component<engine::Image>();
+}
 
 }  // namespace sdl

@@ -90,7 +90,7 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
                       const TextureLookup& textures) {
   if (!o.activeSelf() || o.destroying()) return;
   const std::optional<UiAnchors> anchors = uiRectOf(o);
-  const UiImage* image = uiImageOf(o);
+  const engine::Image* image = uiImageOf(o);
   const bool isUi = parentIsUi || anchors.has_value() || image;
   const engine::Rect rect = anchors ? layoutRect(*anchors, parent, screenH) : parent;
   if (isUi) {
@@ -253,7 +253,11 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
         }
         const bool onButton = o->button() != nullptr;
         const float sink = onButton && pressed_ == it.object ? 3.0f * scale : 0.0f;
-        const ImVec2 at{a.x + (it.rect.width - ts.x) / 2, a.y + (it.rect.height - ts.y) / 2 + sink};
+        const float pad = 6.0f * scale;
+        const float x = l->align == "left"    ? a.x + pad
+                        : l->align == "right" ? b.x - pad - ts.x
+                                              : a.x + (it.rect.width - ts.x) / 2;
+        const ImVec2 at{x, a.y + (it.rect.height - ts.y) / 2 + sink};
         engine::Color c = it.color;
         if (onButton && o->button() && !o->button()->interactable) c.a *= 0.5f;
         list.AddText(font, size, {at.x + 1.5f * scale, at.y + 1.5f * scale}, IM_COL32(0, 0, 0, 140), l->text.c_str());

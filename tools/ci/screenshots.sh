@@ -1,0 +1,41 @@
+#!/bin/sh
+# Screenshots of the game's screens, drawn off screen under Xvfb with Mesa's software renderer, each
+# checked by what it shows (not against a stored image). The PNGs stay in build/screenshots/.
+#
+# One screen a line in SCREENS below, fields separated by '|':
+#   name | korvalen options that bring the game there | screenshot_check checks
+# Regions are fractions of the picture from its top-left; see tools/screenshot_check.cpp.
+set -eu
+cd "$(dirname "$0")/../.."
+tools/build build >/dev/null
+out=build/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+SCREENS='
+ui-widgets | --assets tests/window/fixtures/ui --frames 3 | not-blank colour 0.1 0.3 0.45 0.5 51 191 64 30 colour 0.1 0.5 0.45 0.7 82 80 78 20 varied 0.15 0.12 0.4 0.22 5 colour 0.1 0.75 0.45 0.85 85 210 70 5 colour 0.55 0.1 0.95 0.3 214 92 28 20
+'
+
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+failed=0
+echo "$SCREENS" | while IFS='|' read -r name options checks; do
+  name=$(echo "$name" | tr -d ' ')
+  [ -n "$name" ] || continue
+  rm -rf "$data/$name"
+  # shellcheck disable=SC2086
+  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" build/src/app/korvalen --quiet --data-dir "$data/$name" \
+      --window 1280x720 --screenshot "$out/$name.png" $options >"$out/$name.log" 2>&1; then
+    echo "screenshots: $name: korvalen failed (see $out/$name.log)"
+    cat "$out/$name.log"
+    exit 1
+  fi
+  # shellcheck disable=SC2086
+  if ! build/tools/screenshot_check "$out/$name.png" $checks >"$out/$name.checks"; then
+    echo "screenshots: $name: a check failed"
+    cat "$out/$name.checks"
+    exit 1
+  fi
+  echo "screenshots: $name ok"
+done || failed=1
+exit $failed
