@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     for (double& v : f)
       if (i >= argc || !number(argv[i++], 0, 1, v)) return false;
     if (f[2] <= f[0] || f[3] <= f[1]) return false;
-    r = {static_cast<int>(f[0] * p.w), static_cast<int>(f[1] * p.h), std::max(1, static_cast<int>(f[2] * p.w)),
-         std::max(1, static_cast<int>(f[3] * p.h))};
+    r = {static_cast<int>(f[0] * p.w), static_cast<int>(f[1] * p.h),
+         std::max(1, static_cast<int>(f[2] * p.w)), std::max(1, static_cast<int>(f[3] * p.h))};
     return r.x1 > r.x0 && r.y1 > r.y0;
   };
   auto optionalPercent = [&](int& i, double fallback) {
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
       const double want = optionalPercent(i, 5);
       const double got = share(p, r, {int(c[0]), int(c[1]), int(c[2])}, true, kTolerance);
       const bool held = got >= want;
-      std::printf("%s: colour %g %g %g in [%d,%d)-[%d,%d): %.1f%% (want %g%%)\n", held ? "ok" : "FAIL", c[0], c[1],
-                  c[2], r.x0, r.y0, r.x1, r.y1, got, want);
+      std::printf("%s: colour %g %g %g in [%d,%d)-[%d,%d): %.1f%% (want %g%%)\n", held ? "ok" : "FAIL", c[0],
+                  c[1], c[2], r.x0, r.y0, r.x1, r.y1, got, want);
       ok = ok && held;
     } else if (check == "varied") {
       Region r{};
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
       const double want = optionalPercent(i, 2);
       const double got = share(p, r, commonColour(p, r), false, 24);
       const bool held = got >= want;
-      std::printf("%s: varied in [%d,%d)-[%d,%d): %.1f%% differs (want %g%%)\n", held ? "ok" : "FAIL", r.x0, r.y0,
-                  r.x1, r.y1, got, want);
+      std::printf("%s: varied in [%d,%d)-[%d,%d): %.1f%% differs (want %g%%)\n", held ? "ok" : "FAIL", r.x0,
+                  r.y0, r.x1, r.y1, got, want);
       ok = ok && held;
     } else {
       std::fprintf(stderr, "screenshot_check: unknown check '%s'\n", check.c_str());

@@ -111,8 +111,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (arg == "--fps-cap") {
       if (!value("a number of frames a second", v)) return false;
       if (!wholeNumber(v, 1, kMaxFpsCap, n))
-        return error = "--fps-cap must be a whole number from 1 to " + std::to_string(kMaxFpsCap) + ", not '" + v +
-                       "'",
+        return error = "--fps-cap must be a whole number from 1 to " + std::to_string(kMaxFpsCap) +
+                       ", not '" + v + "'",
                false;
       out.fpsCap = static_cast<int>(n);
     } else if (arg == "--screenshot") {
@@ -137,12 +137,14 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
   }
   if (!out.screenshot.empty()) {
-    if (headless || out.demo) return error = "--screenshot draws frames and cannot run --headless or --demo", false;
+    if (headless || out.demo)
+      return error = "--screenshot draws frames and cannot run --headless or --demo", false;
     out.mode = RunMode::Screenshot;
   } else if (framesGiven) {
     return error = "--frames goes with --screenshot", false;
   } else if (headless || out.demo || !out.scenario.empty()) {
-    if (!out.scene.empty()) return error = "--scene goes with the window or --screenshot; a scenario loads its own", false;
+    if (!out.scene.empty())
+      return error = "--scene goes with the window or --screenshot; a scenario loads its own", false;
     out.mode = RunMode::Headless;
   }
   return true;

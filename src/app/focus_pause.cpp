@@ -26,7 +26,9 @@ bool pauseMission(engine::Engine& e) {
       for (const auto& beh : o->behaviours()) {
         if (beh->classInfo().name != kPauseHandler) continue;
         const engine::OperationInfo* op = beh->classInfo().operation(kPauseOperation);
-        if (op) e.guarded(*beh, "pause on focus loss", [&] { op->call(*beh, {}); }, kPauseOperation);
+        if (op)
+          e.guarded(
+              *beh, "pause on focus loss", [&] { op->call(*beh, {}); }, kPauseOperation);
         return;
       }
     });

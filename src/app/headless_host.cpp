@@ -21,7 +21,7 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
-  if (options.audio) audio_ = options.audioDevice ? engine::OpenALAudio::openDevice() : engine::OpenALAudio::openLoopback();
+  if (options.audio) audio_ = options.openAudio ? options.openAudio() : engine::OpenALAudio::openLoopback();
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();

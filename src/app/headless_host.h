@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,9 @@ struct HeadlessOptions {
   std::uint32_t seed = 5489u;
   bool physics = true;
   bool audio = true;
-  // With audio: the default output device (silent, after one warning, when there is none) instead of
-  // the loopback device whose mix is pulled once a frame.
-  bool audioDevice = false;
+  // With audio: where the sound goes instead of the loopback device whose mix is pulled once a frame
+  // (the window opens the default output device); returning nullptr runs silent.
+  std::function<std::unique_ptr<engine::OpenALAudio>()> openAudio;
 };
 
 class HeadlessHost {

@@ -1,7 +1,12 @@
 // korvalen: the game. It opens its window where there is a display; without one (or with
 // --headless) it runs a scenario, or the demo. --screenshot draws frames off screen into a PNG.
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,7 +19,34 @@
 
 namespace {
 
-const auto kProcessStart = std::chrono::steady_clock::now();
+// When the kernel started this process (its start time since boot), falling back to now: the
+// start-up time then includes loading the libraries, not only what main does.
+std::chrono::steady_clock::time_point processStartTime() {
+  const auto now = std::chrono::steady_clock::now();
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return now;
+  char buf[1024];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // Field 22, counted after the command name in parentheses (which may hold spaces).
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return now;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* c = p + 1; *c && field < 22; ++c)
+    if (*c == ' ' && ++field == 22) start = std::strtoull(c + 1, nullptr, 10);
+  timespec boot{};
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (start == 0 || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
+  const double sinceBoot = boot.tv_sec + boot.tv_nsec / 1e9;
+  const double age = sinceBoot - static_cast<double>(start) / ticks;
+  if (!(age >= 0) || age > 10) return now;
+  return now -
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(age));
+}
+
+const auto kProcessStart = processStartTime();
 
 int usageError(const std::string& what) {
   std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::kUsage);
@@ -65,13 +97,15 @@ app::WindowRunOptions windowOptions(const app::CommandLine& cl, bool hidden) {
   o.window.hidden = hidden;
   o.fpsCap = cl.fpsCap;
   o.scene = cl.scene;
+  o.processStart = kProcessStart;
   return o;
 }
 
 int runScreenshot(const app::CommandLine& cl) {
   if (!sdl::displayNamed()) {
-    std::fprintf(stderr, "korvalen: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                         "try xvfb-run\n");
+    std::fprintf(stderr,
+                 "korvalen: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "try xvfb-run\n");
     return 1;
   }
   app::WindowHost window(windowOptions(cl, true));
@@ -106,12 +140,7 @@ int runWindow(const app::CommandLine& cl) {
   std::string why;
   {
     app::WindowHost window(windowOptions(cl, false));
-    if (window.open(why)) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            kProcessStart);
-      engine::Log::info("window: ready " + std::to_string(ms.count()) + " ms after start");
-      return window.run();
-    }
+    if (window.open(why)) return window.run();
   }
   std::cout << "korvalen: no window (" << why << "), playing the headless demo\n";
   return runHeadless(cl);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "app/focus_pause.h"
 #include "engine/log.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_file.h"
@@ -49,12 +51,7 @@ struct WindowHost::Outputs {
   bool firstFrameLogged = false;
 };
 
-WindowHost::WindowHost(const WindowRunOptions& options) : options_(options) {
-  HeadlessOptions hostOptions = options.host;
-  // A shown window plays on the sound card; an off-screen render mixes on the loopback device.
-  hostOptions.audioDevice = !options.window.hidden;
-  host_ = std::make_unique<HeadlessHost>(hostOptions);
-}
+WindowHost::WindowHost(const WindowRunOptions& options) : options_(options) {}
 
 WindowHost::~WindowHost() {
   finish();
@@ -66,9 +63,20 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open(std::string& why) {
+  // A shown window plays on the sound card; an off-screen render mixes on the loopback device. The
+  // sound device opens on a helper thread while the window and its GL driver start.
+  std::future<std::unique_ptr<engine::OpenALAudio>> audio;
+  if (!options_.window.hidden && options_.host.audio)
+    audio = std::async(std::launch::async, [] { return engine::OpenALAudio::openDevice(); });
   out_ = std::make_unique<Outputs>();
-  if (!out_->window.open(options_.window, why)) return false;
-  if (!out_->ui.init(out_->window.window(), out_->window.glContext(), out_->window.dpi())) {
+  const bool windowOpen = out_->window.open(options_.window, why);
+  const bool uiReady =
+      windowOpen && out_->ui.init(out_->window.window(), out_->window.glContext(), out_->window.dpi());
+  HeadlessOptions hostOptions = options_.host;
+  if (audio.valid()) hostOptions.openAudio = [&audio] { return audio.get(); };
+  host_ = std::make_unique<HeadlessHost>(hostOptions);
+  if (!windowOpen) return false;
+  if (!uiReady) {
     why = "cannot start the on-screen UI";
     return false;
   }
@@ -76,7 +84,8 @@ bool WindowHost::open(std::string& why) {
   out_->textures = std::make_unique<sdl::TextureCache>(e.library().assetsDir());
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   out_->rendererReady = out_->renderer.init(e.library().assetsDir());
-  if (!out_->rendererReady) engine::Log::warning("window: the 3D renderer did not start; drawing the sky only");
+  if (!out_->rendererReady)
+    engine::Log::warning("window: the 3D renderer did not start; drawing the sky only");
 #endif
   if (options_.window.hidden) {
     out_->width = options_.window.width;
@@ -92,7 +101,8 @@ bool WindowHost::open(std::string& why) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, out_->width, out_->height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, out_->depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      why = "cannot make an off-screen frame of " + std::to_string(out_->width) + "x" + std::to_string(out_->height);
+      why = "cannot make an off-screen frame of " + std::to_string(out_->width) + "x" +
+            std::to_string(out_->height);
       return false;
     }
   }
@@ -199,7 +209,10 @@ void WindowHost::drawFrame() {
   if (!out_->firstFrameLogged) {
     out_->firstFrameLogged = true;
     glFinish();
-    engine::Log::info("window: first frame drawn");
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - options_.processStart);
+    engine::Log::info("window: first frame drawn " + std::to_string(ms.count()) +
+                      " ms after the process started");
   }
 }
 
@@ -250,7 +263,7 @@ int WindowHost::run() {
 }
 
 void WindowHost::finish() {
-  if (finished_) return;
+  if (finished_ || !host_) return;
   finished_ = true;
   // Closing the window, "Yes" on the exit panel and every other way out flush the store.
   host_->engine().quit();

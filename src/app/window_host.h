@@ -3,6 +3,7 @@
 // device, input from the keyboard, mouse, touch screen and controllers, and the system services.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ struct WindowRunOptions {
   sdl::WindowOptions window;
   int fpsCap = 0;     // 0: as fast as vsync allows
   std::string scene;  // the first scene; empty: build index 0
+  // When the process started, for the start-up time of the first drawn frame.
+  std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
 
 class WindowHost {

@@ -44,7 +44,8 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Korvalen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  window_ =
+      SDL_CreateWindow("Korvalen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -69,8 +70,8 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     SDL_GL_SetSwapInterval(0);
   }
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  engine::Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                    (renderer ? renderer : "?"));
+  engine::Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                    " on " + (renderer ? renderer : "?"));
   return true;
 }
 

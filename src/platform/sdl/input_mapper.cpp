@@ -71,7 +71,9 @@ int InputMapper::freeTouchId() const {
   }
 }
 
-engine::Vec2 InputMapper::fromPoints(float x, float y) const { return {x * pointToPixelX_, y * pointToPixelY_}; }
+engine::Vec2 InputMapper::fromPoints(float x, float y) const {
+  return {x * pointToPixelX_, y * pointToPixelY_};
+}
 
 void InputMapper::touchDown(std::int64_t key, float x, float y) {
   if (TrackedTouch* t = find(key)) {  // a down without its up (focus was elsewhere): carry on
@@ -146,8 +148,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       const SDL_Scancode sc = e.key.keysym.scancode;
       if (sc < 0 || sc >= SDL_NUM_SCANCODES) return false;
       const bool down = e.type == SDL_KEYDOWN;
-      if (down && !e.key.repeat &&
-          (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+      if (down && !e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         backDown_ = true;
       if (keyState_[sc] != down) {
         keyState_[sc] = down;
@@ -197,7 +198,8 @@ bool InputMapper::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       buttonsHeld_ = std::max(0, buttonsHeld_ + (down ? 1 : -1));
-      if (down && (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK))
+      if (down &&
+          (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK))
         backDown_ = true;
       return true;
     }
@@ -216,8 +218,8 @@ void InputMapper::writeTo(engine::InputState& input) const {
   bool touching = false;
   for (const TrackedTouch& t : touches_) {
     input.touches.push_back(t.touch);
-    touching = touching || (t.touch.phase != engine::TouchPhase::Ended &&
-                            t.touch.phase != engine::TouchPhase::Canceled);
+    touching = touching ||
+               (t.touch.phase != engine::TouchPhase::Ended && t.touch.phase != engine::TouchPhase::Canceled);
   }
   if (backDown_) {
     input.keyDown[static_cast<int>(engine::Key::Escape)] = true;

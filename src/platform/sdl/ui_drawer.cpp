@@ -34,10 +34,13 @@ bool contains(const engine::Rect& r, ImVec2 p) {
   return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }
 
-bool insideClip(const ImVec4& clip, ImVec2 p) { return p.x >= clip.x && p.y >= clip.y && p.x < clip.z && p.y < clip.w; }
+bool insideClip(const ImVec4& clip, ImVec2 p) {
+  return p.x >= clip.x && p.y >= clip.y && p.x < clip.z && p.y < clip.w;
+}
 
 ImVec4 intersect(const ImVec4& a, const engine::Rect& r) {
-  return {std::max(a.x, r.x), std::max(a.y, r.y), std::min(a.z, r.x + r.width), std::min(a.w, r.y + r.height)};
+  return {std::max(a.x, r.x), std::max(a.y, r.y), std::min(a.z, r.x + r.width),
+          std::min(a.w, r.y + r.height)};
 }
 
 // Titles use the bold face from this size (reference pixels) up.
@@ -86,8 +89,8 @@ void UiDrawer::notify(std::string text, float seconds) {
   noticeUntil_ = ImGui::GetTime() + seconds;
 }
 
-void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIsUi, ImVec4 clip, float screenH,
-                      const TextureLookup& textures) {
+void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIsUi, ImVec4 clip,
+                      float screenH, const TextureLookup& textures) {
   if (!o.activeSelf() || o.destroying()) return;
   const std::optional<UiAnchors> anchors = uiRectOf(o);
   const engine::Image* image = uiImageOf(o);
@@ -100,11 +103,17 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
       items_.push_back(it);
     }
     if (o.slider())
-      items_.push_back({ItemKind::Slider, rect, rect, clip, o.ref(), image ? image->color : fromImU32(theme::kSliderFill),
-                        0, true});
+      items_.push_back({ItemKind::Slider, rect, rect, clip, o.ref(),
+                        image ? image->color : fromImU32(theme::kSliderFill), 0, true});
     if (engine::Button* b = o.button()) {
-      Item it{ItemKind::Button, rect, touchTarget(rect, minTarget_), clip, o.ref(),
-              image ? image->color : fromImU32(theme::kButton), 0, b->interactable};
+      Item it{ItemKind::Button,
+              rect,
+              touchTarget(rect, minTarget_),
+              clip,
+              o.ref(),
+              image ? image->color : fromImU32(theme::kButton),
+              0,
+              b->interactable};
       items_.push_back(it);
     }
     if (o.label()) items_.push_back({ItemKind::Label, rect, rect, clip, o.ref(), o.label()->color, 0, true});
@@ -187,7 +196,9 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
   }
   if (!io.MouseDown[0]) dragging_ = 0;
 
-  if (io.MouseClicked[0]) pressed_ = (top && top->kind == ItemKind::Button && top->interactable) ? top->object : engine::ObjectRef{};
+  if (io.MouseClicked[0])
+    pressed_ =
+        (top && top->kind == ItemKind::Button && top->interactable) ? top->object : engine::ObjectRef{};
   if (io.MouseReleased[0]) {
     if (pressed_ && top && top->object == pressed_ && !dragMoved_) {
       // The click runs at the start of the next frame, with that frame's input.
@@ -212,8 +223,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
     switch (it.kind) {
       case ItemKind::Image:
         if (it.texture)
-          list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b, {0, 0}, {1, 1},
-                        toColor(it.color));
+          list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b, {0, 0},
+                        {1, 1}, toColor(it.color));
         else
           list.AddRectFilled(a, b, toColor(it.color), 8.0f * scale);
         break;
@@ -221,9 +232,12 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
         const bool hovered = it.interactable && contains(it.hit, io.MousePos) && !pressed_;
         const bool down = it.interactable && pressed_ == it.object;
         engine::Color base = it.color;
-        if (!it.interactable) base = {0.38f, 0.36f, 0.35f, 0.8f};
-        else if (down) base = shade(base, 0.7f);
-        else if (hovered) base = shade(base, 1.15f);
+        if (!it.interactable)
+          base = {0.38f, 0.36f, 0.35f, 0.8f};
+        else if (down)
+          base = shade(base, 0.7f);
+        else if (hovered)
+          base = shade(base, 1.15f);
         const float lift = down ? 0.0f : 4.0f * scale;  // a pressed button sinks onto its shadow
         list.AddRectFilled({a.x, a.y + lift}, {b.x, b.y + lift}, IM_COL32(0, 0, 0, 110), 12.0f * scale);
         list.AddRectFilled(a, b, toColor(base), 12.0f * scale);
@@ -260,7 +274,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
         const ImVec2 at{x, a.y + (it.rect.height - ts.y) / 2 + sink};
         engine::Color c = it.color;
         if (onButton && o->button() && !o->button()->interactable) c.a *= 0.5f;
-        list.AddText(font, size, {at.x + 1.5f * scale, at.y + 1.5f * scale}, IM_COL32(0, 0, 0, 140), l->text.c_str());
+        list.AddText(font, size, {at.x + 1.5f * scale, at.y + 1.5f * scale}, IM_COL32(0, 0, 0, 140),
+                     l->text.c_str());
         list.AddText(font, size, at, toColor(c), l->text.c_str());
         break;
       }
@@ -304,7 +319,8 @@ void UiDrawer::drawNotice(ImDrawList& list, const engine::Rect& screen, float sc
   const ImVec2 b{screen.width / 2 + ts.x / 2 + padX, screen.height * 0.82f + ts.y / 2 + padY};
   list.AddRectFilled(a, b, toColor(fromImU32(theme::kToastBack), alpha), (b.y - a.y) / 2);
   list.AddRect(a, b, toColor(fromImU32(theme::kButtonEdge), alpha), (b.y - a.y) / 2, 0, 2.0f * scale);
-  list.AddText(fonts_.body, size, {a.x + padX, a.y + padY}, toColor(fromImU32(theme::kText), alpha), notice_.c_str());
+  list.AddText(fonts_.body, size, {a.x + padX, a.y + padY}, toColor(fromImU32(theme::kText), alpha),
+               notice_.c_str());
 }
 
 void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const TextureLookup& textures) {
@@ -330,7 +346,8 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
     if (!o.parent()) layout(o, screen, false, screenClip, screenH, textures);
   });
   // Scroll positions of groups that are gone are forgotten.
-  for (auto it = scrolls_.begin(); it != scrolls_.end();) it = it->second.seen ? std::next(it) : scrolls_.erase(it);
+  for (auto it = scrolls_.begin(); it != scrolls_.end();)
+    it = it->second.seen ? std::next(it) : scrolls_.erase(it);
   handlePointer(engine, scale);
 
   ImDrawList& list = *ImGui::GetBackgroundDrawList();

@@ -46,8 +46,8 @@ class UiDrawer {
   struct Item {
     ItemKind kind;
     engine::Rect rect;
-    engine::Rect hit;   // buttons: the area taking presses, at least a finger wide
-    ImVec4 clip;        // scroll groups clip their content
+    engine::Rect hit;  // buttons: the area taking presses, at least a finger wide
+    ImVec4 clip;       // scroll groups clip their content
     engine::ObjectRef object;
     engine::Color color;
     unsigned texture = 0;
@@ -60,8 +60,8 @@ class UiDrawer {
     bool seen = false;
   };
 
-  void layout(engine::SceneObject& object, engine::Rect parent, bool parentIsUi, ImVec4 clip,
-              float screenH, const TextureLookup& textures);
+  void layout(engine::SceneObject& object, engine::Rect parent, bool parentIsUi, ImVec4 clip, float screenH,
+              const TextureLookup& textures);
   void handlePointer(engine::Engine& engine, float scale);
   void drawItems(ImDrawList& list, float scale);
   void drawOverlay(engine::Engine& engine, ImDrawList& list, const TextureLookup& textures);

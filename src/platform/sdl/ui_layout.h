@@ -21,7 +21,9 @@ inline constexpr float kReferenceHeight = 720.0f;
 engine::Rect layoutRect(const UiAnchors& anchors, const engine::Rect& parent, float screenHeightPx);
 
 // Reference pixels to screen pixels.
-inline float uiScale(float screenHeightPx) { return screenHeightPx > 0 ? screenHeightPx / kReferenceHeight : 1.0f; }
+inline float uiScale(float screenHeightPx) {
+  return screenHeightPx > 0 ? screenHeightPx / kReferenceHeight : 1.0f;
+}
 
 // The smallest side, in pixels, of a target a finger can hit: 9 mm at the display's dots per inch
 // (96 when the display does not say).
