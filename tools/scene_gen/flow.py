@@ -13,9 +13,8 @@ AIRCRAFT_SPAWNS = 25
 AIRCRAFT = ["PassengerPlane", "FighterJet", "TransportHeli", "GunshipHeli"]
 FINISH_AT = (0.0, 150.0, 0.0)  # high over the middle of the map, away from every start point
 
-# Screen layout (rectangles and panel backgrounds) for the window. Off until the scene format knows
-# the UiRect and Image components; then switched on.
-UI_LAYOUT = False
+# Screen layout (rectangles and panel backgrounds) for the window; off leaves the bare widgets.
+UI_LAYOUT = True
 
 PANEL_COLOR = [0.05, 0.07, 0.12, 0.85]
 DIM_COLOR = [0, 0, 0, 0.55]
@@ -129,7 +128,9 @@ def tally():
     lines = [("VehicleBg", "Vehicle : 0"), ("HeliBg", "Heli : 0"), ("BoatBg", "Boat : 0")]
     children = []
     for i, (bg, text) in enumerate(lines):
-        children.append(ui({"name": bg, "children": [label("Text", text, 26, layout=rect((0, 0), (1, 1), (16, 0)))]},
+        line = label("Text", text, 26, layout=rect((0, 0), (1, 1), (16, 0)))
+        line["components"][-1]["align"] = "left"
+        children.append(ui({"name": bg, "children": [line]},
                            rect((0, 0), (0, 0), (20, 20 + i * 56), (280, 68 + i * 56)), TALLY_COLOR))
     return {"name": "Tally", "components": [{
         "type": "enemieskilled",
