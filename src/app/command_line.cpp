@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace app {
 
@@ -25,8 +26,9 @@ const char* const kUsage =
     "  --demo                run the built-in demo scenario headless and print what happened\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates, sounds and pictures from DIR\n"
-    "  --frame-time SECONDS  fixed frame time of headless runs and screenshots (default 1/60)\n"
-    "  --seed N              seed of the game's random numbers (default 5489)\n"
+    "  --frame-time SECONDS  fixed frame time of headless runs and screenshots (default 1/60;\n"
+    "                        0.0001 to 1)\n"
+    "  --seed N              seed of the game's random numbers (0 to 4294967295, default 5489)\n"
     "  --quiet               do not echo the engine log\n"
     "  --help                show this help\n";
 
@@ -81,6 +83,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (arg == "--scenario") {
       if (!value("a file", v)) return false;
       if (v.empty()) return error = "--scenario needs a file", false;
+      std::error_code ec;
+      if (std::filesystem::is_directory(v, ec))
+        return error = "--scenario needs a file, not the folder '" + v + "'", false;
       out.scenario = v;
     } else if (arg == "--data-dir") {
       if (!value("a folder", v)) return false;
@@ -92,11 +97,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       out.assetsDir = v;
     } else if (arg == "--frame-time") {
       if (!value("a number of seconds", v)) return false;
-      char* end = nullptr;
-      const float t = std::strtof(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || !std::isfinite(t) || !(t > 0) || t > 1)
-        return error = "--frame-time must be above 0 and at most 1, not '" + v + "'", false;
-      out.frameTime = t;
+      double t = 0;
+      const char* end = v.data() + v.size();
+      const auto [ptr, ec] = std::from_chars(v.data(), end, t);
+      // Below the shortest frame time "seconds" in a scenario would mean billions of frames.
+      if (v.empty() || ec != std::errc() || ptr != end || !(t >= kMinFrameTime) || !(t <= 1))
+        return error = "--frame-time must be from 0.0001 to 1, not '" + v + "'", false;
+      out.frameTime = static_cast<float>(t);
     } else if (arg == "--seed") {
       if (!value("a number", v)) return false;
       if (!wholeNumber(v, 0, UINT32_MAX, n))

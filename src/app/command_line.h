@@ -32,6 +32,7 @@ struct CommandLine {
 inline constexpr int kMinWindowSide = 160, kMaxWindowSide = 8192;
 inline constexpr int kMaxFpsCap = 1000;
 inline constexpr int kMaxScreenshotFrames = 100000;
+inline constexpr float kMinFrameTime = 1e-4f;
 
 // False with `error` set on a malformed line. `args` excludes the program name.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -15,7 +15,7 @@
 #include "app/headless_host.h"
 #include "app/window_host.h"
 #include "engine/log.h"
-#include "engine/scenario_runner.h"
+#include "scenario/scenario_runner.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int runHeadless(const app::CommandLine& cl) {
   const bool demo = cl.demo || scenario.empty();
   if (scenario.empty()) scenario = demoScenario(cl);
   app::HeadlessHost host(hostOptions(cl));
-  engine::ScenarioRunner runner(host.engine(), cl.frameTime, std::cout);
+  scenario::ScenarioRunner runner(host.engine(), cl.frameTime, std::cout);
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();
@@ -80,7 +80,7 @@ int runHeadless(const app::CommandLine& cl) {
     });
   }
   if (demo) std::cout << "korvalen: headless demo (" << scenario.string() << ")\n";
-  const engine::ScenarioResult result = runner.runFile(scenario);
+  const scenario::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();
   if (result.malformed) return 2;
   std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations
@@ -117,8 +117,8 @@ int runScreenshot(const app::CommandLine& cl) {
   int code = 0;
   if (!cl.scenario.empty()) {
     // The scenario brings the game to the screen to be taken; its expectations still count.
-    engine::ScenarioRunner runner(window.host().engine(), cl.frameTime, std::cout);
-    const engine::ScenarioResult result = runner.runFile(cl.scenario);
+    scenario::ScenarioRunner runner(window.host().engine(), cl.frameTime, std::cout);
+    const scenario::ScenarioResult result = runner.runFile(cl.scenario);
     if (result.malformed) return 2;
     if (result.failures) code = 1;
   }
