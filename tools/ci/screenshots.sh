@@ -15,6 +15,8 @@ trap 'rm -rf "$data"' EXIT
 
 SCREENS='
 ui-widgets | --assets tests/window/fixtures/ui --frames 3 | not-blank colour 0.1 0.3 0.45 0.5 51 191 64 30 colour 0.1 0.5 0.45 0.7 82 80 78 20 varied 0.15 0.12 0.4 0.22 5 colour 0.1 0.75 0.45 0.85 85 210 70 5 colour 0.55 0.1 0.95 0.3 214 92 28 20
+mission | --scene GamePlay --frames 30 | not-blank varied 0.015 0.025 0.22 0.095 5 colour 0.74 0.02 0.99 0.13 214 110 26 30
+mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.15 0.6 0.23 10
 '
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
