@@ -9,6 +9,7 @@
 
 #include "app/focus_pause.h"
 #include "engine/log.h"
+#include "engine/scene_files.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/input_mapper.h"
