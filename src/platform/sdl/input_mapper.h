@@ -29,6 +29,8 @@ class InputMapper {
   bool handle(const SDL_Event& event);
   // Writes the frame's input into the engine's state (step 1 of the frame).
   void writeTo(engine::InputState& input) const;
+  // The Back key went down in this frame.
+  bool backPressed() const { return backDown_; }
   // Forgets everything held (on focus loss: a key released elsewhere never reaches us).
   void releaseAll();
 

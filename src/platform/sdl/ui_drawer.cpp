@@ -348,7 +348,12 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   // Scroll positions of groups that are gone are forgotten.
   for (auto it = scrolls_.begin(); it != scrolls_.end();)
     it = it->second.seen ? std::next(it) : scrolls_.erase(it);
-  handlePointer(engine, scale);
+  if (blocked_) {
+    pressed_ = {};
+    pointerOverUi_ = true;
+  } else {
+    handlePointer(engine, scale);
+  }
 
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   drawItems(list, scale);

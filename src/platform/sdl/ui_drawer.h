@@ -34,6 +34,8 @@ class UiDrawer {
 
   // One UI frame over the already drawn world, at the drawable size in pixels.
   void draw(engine::Engine& engine, int widthPx, int heightPx, const TextureLookup& textures);
+  // While something covers the whole screen (an advert card), the scene's UI takes no presses.
+  void setBlocked(bool blocked) { blocked_ = blocked; }
   // Shows a line of text near the bottom of the screen for `seconds`.
   void notify(std::string text, float seconds = 2.5f);
   // Extra drawing (advert cards) on top of everything, inside the UI frame.
@@ -71,6 +73,7 @@ class UiDrawer {
   UiFonts fonts_;
   float minTarget_ = 34;
   bool pointerOverUi_ = false;
+  bool blocked_ = false;
   std::vector<Item> items_;
   std::unordered_map<std::uint64_t, Scroll> scrolls_;
   std::uint64_t dragging_ = 0;  // the scroll group being dragged
