@@ -17,7 +17,8 @@ bool displayNamed() {
 GameWindow::~GameWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  // The window is the only user of SDL in the process: shut it down whole (its D-Bus link too).
+  if (ownsVideo_) SDL_Quit();
 }
 
 bool GameWindow::open(const WindowOptions& o, std::string& error) {
