@@ -21,15 +21,18 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
-  if (options.audio) audio_ = options.openAudio ? options.openAudio() : engine::OpenALAudio::openLoopback();
+  if (options.audio && options.outputAudio)
+    output_ = options.outputAudio();
+  else if (options.audio)
+    audio_ = engine::OpenALAudio::openLoopback();
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();
-  services.audio = audio_.get();
+  services.audio = output_ ? output_.get() : audio_.get();
   services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;
   services.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(services);
-  if (audio_ && audio_->isLoopback()) {
+  if (audio_) {
     // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
     engine_->onFrameEnd = [this](float dt) {
       const int frames = std::max(1, static_cast<int>(std::lround(dt * audio_->sampleRate())));

@@ -24,8 +24,8 @@ struct HeadlessOptions {
   bool physics = true;
   bool audio = true;
   // With audio: where the sound goes instead of the loopback device whose mix is pulled once a frame
-  // (the window opens the default output device); returning nullptr runs silent.
-  std::function<std::unique_ptr<engine::OpenALAudio>()> openAudio;
+  // (the window's output device); nullptr runs silent.
+  std::function<std::unique_ptr<engine::AudioBackend>()> outputAudio;
 };
 
 class HeadlessHost {
@@ -47,6 +47,7 @@ class HeadlessHost {
   std::unique_ptr<engine::SqliteProgressStore> store_;
   std::unique_ptr<engine::BulletPhysics> physics_;
   std::unique_ptr<engine::OpenALAudio> audio_;
+  std::unique_ptr<engine::AudioBackend> output_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<float> mix_;
   float lastLoudness_ = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/focus_pause.h"
+#include "app/late_audio.h"
 #include "engine/log.h"
 #include "engine/scene_files.h"
 #include "platform/openal/openal_audio.h"
@@ -66,15 +67,18 @@ WindowHost::~WindowHost() {
 bool WindowHost::open(std::string& why) {
   // A shown window plays on the sound card; an off-screen render mixes on the loopback device. The
   // sound device opens on a helper thread while the window and its GL driver start.
-  std::future<std::unique_ptr<engine::OpenALAudio>> audio;
+  std::future<LateAudio::Device> audio;
   if (!options_.window.hidden && options_.host.audio)
-    audio = std::async(std::launch::async, [] { return engine::OpenALAudio::openDevice(); });
+    audio =
+        std::async(std::launch::async, [] { return LateAudio::Device(engine::OpenALAudio::openDevice()); });
   out_ = std::make_unique<Outputs>();
   const bool windowOpen = out_->window.open(options_.window, why);
   const bool uiReady =
       windowOpen && out_->ui.init(out_->window.window(), out_->window.glContext(), out_->window.dpi());
   HeadlessOptions hostOptions = options_.host;
-  if (audio.valid()) hostOptions.openAudio = [&audio] { return audio.get(); };
+  // The first frames do not wait for the device; the game takes it over when it is open.
+  if (audio.valid())
+    hostOptions.outputAudio = [&audio] { return std::make_unique<LateAudio>(std::move(audio)); };
   host_ = std::make_unique<HeadlessHost>(hostOptions);
   if (!windowOpen) return false;
   if (!uiReady) {

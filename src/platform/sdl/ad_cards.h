@@ -39,8 +39,9 @@ class AdCards {
   // Draws the banners, then the card when one is up, and returns what the player did with it this
   // frame: a press of its close button (once it may close) or of its leave button, or the Back key
   // (`backPressed`), which closes a card that may close and leaves one that may not.
-  AdAction draw(ImDrawList& list, const engine::Rect& screen, float scale, float minTarget, const UiFonts& fonts,
-                const AdCardView& card, const std::vector<AdBannerView>& banners, bool backPressed);
+  AdAction draw(ImDrawList& list, const engine::Rect& screen, float scale, float minTarget,
+                const UiFonts& fonts, const AdCardView& card, const std::vector<AdBannerView>& banners,
+                bool backPressed);
 
  private:
   bool pressedClose_ = false, pressedLeave_ = false;
