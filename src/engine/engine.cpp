@@ -506,6 +506,7 @@ AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
 
 bool Engine::loadSceneNow(std::string_view name) {
   if (inFrame_) {
+    if (!library_->scene(name)) return false;
     loadScene(name);
     return true;
   }
