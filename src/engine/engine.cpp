@@ -108,18 +108,18 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 void Engine::indexTag(SceneObject& o, const std::string& oldTag) {
-  if (oldTag != "Untagged") {
+  if (oldTag != kUntagged) {
     auto it = tagged_.find(oldTag);
     if (it != tagged_.end()) {
       auto& v = it->second;
       v.erase(std::remove(v.begin(), v.end(), &o), v.end());
     }
   }
-  if (o.tag_ != "Untagged") tagged_[o.tag_].push_back(&o);
+  if (o.tag_ != kUntagged) tagged_[o.tag_].push_back(&o);
 }
 
 void Engine::unindexTag(SceneObject& o) {
-  if (o.tag_ == "Untagged") return;
+  if (o.tag_ == kUntagged) return;
   auto it = tagged_.find(o.tag_);
   if (it == tagged_.end()) return;
   auto& v = it->second;
