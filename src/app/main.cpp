@@ -11,7 +11,7 @@
 
 #include "app/headless_host.h"
 #include "engine/log.h"
-#include "engine/scenario_runner.h"
+#include "scenario/scenario_runner.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   }
 
   app::HeadlessHost host(options);
-  engine::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  scenario::ScenarioRunner runner(host.engine(), frameTime, std::cout);
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     });
   }
   if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
-  const engine::ScenarioResult result = runner.runFile(scenario);
+  const scenario::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();
   if (result.malformed) return 2;
   std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations
