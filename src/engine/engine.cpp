@@ -375,7 +375,9 @@ void Engine::startSequence(Behaviour& b, Sequence s) {
   // A sequence runs up to its first wait at once, like a direct call.
   guarded(b, "timed sequence", [&] { rs.sequence.resume(); });
   if (rs.sequence.done()) return;
-  newSequences_.push_back(std::move(rs));
+  // Started between frames (a scenario's press), its first wait ends in the very next frame, as it
+  // would for a press handled at the start of that frame.
+  (inFrame_ ? newSequences_ : sequences_).push_back(std::move(rs));
 }
 
 void Engine::runSequences() {
@@ -494,6 +496,14 @@ void Engine::loadScene(int buildIndex) {
     return;
   }
   loadScene(list[buildIndex].name);
+}
+
+int Engine::buildIndex(std::string_view sceneName) const { return library_->buildIndex(sceneName); }
+
+std::string Engine::sceneName(int buildIndex) const {
+  const auto& list = library_->buildList();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
+                                                                       : std::string();
 }
 
 AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {

@@ -106,6 +106,9 @@ class Engine {
   // will be, at the end of this frame) the current scene.
   bool loadSceneNow(std::string_view name);
   const std::string& currentScene() const { return currentScene_; }
+  // The build list: a scene's index (-1 when it is not listed) and the name at an index ("" when none).
+  int buildIndex(std::string_view sceneName) const;
+  std::string sceneName(int buildIndex) const;
 
   // Calls a named operation of a behaviour after a delay of game time.
   void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
