@@ -65,21 +65,24 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::open(std::string& why) {
-  // A shown window plays on the sound card; an off-screen render mixes on the loopback device. The
-  // sound device opens on a helper thread while the window and its GL driver start.
-  std::future<LateAudio::Device> audio;
-  if (!options_.window.hidden && options_.host.audio)
-    audio =
-        std::async(std::launch::async, [] { return LateAudio::Device(engine::OpenALAudio::openDevice()); });
+  // While the window and its GL driver start on this thread, helpers open the sound device, bake
+  // the fonts and set up the host (store, physics, engine); the first scene then loads here.
+  HeadlessOptions hostOptions = options_.host;
+  if (!options_.window.hidden && options_.host.audio) {
+    // A shown window plays on the sound card, and its first frames do not wait for it; an off-screen
+    // render mixes on the loopback device.
+    auto device = std::make_shared<std::future<LateAudio::Device>>(
+        std::async(std::launch::async, [] { return LateAudio::Device(engine::OpenALAudio::openDevice()); }));
+    hostOptions.outputAudio = [device] { return std::make_unique<LateAudio>(std::move(*device)); };
+  }
+  auto host =
+      std::async(std::launch::async, [hostOptions] { return std::make_unique<HeadlessHost>(hostOptions); });
+  auto fonts = std::async(std::launch::async, [] { return sdl::bakeFonts(); });
   out_ = std::make_unique<Outputs>();
   const bool windowOpen = out_->window.open(options_.window, why);
-  const bool uiReady =
-      windowOpen && out_->ui.init(out_->window.window(), out_->window.glContext(), out_->window.dpi());
-  HeadlessOptions hostOptions = options_.host;
-  // The first frames do not wait for the device; the game takes it over when it is open.
-  if (audio.valid())
-    hostOptions.outputAudio = [&audio] { return std::make_unique<LateAudio>(std::move(audio)); };
-  host_ = std::make_unique<HeadlessHost>(hostOptions);
+  const bool uiReady = windowOpen && out_->ui.init(out_->window.window(), out_->window.glContext(),
+                                                   out_->window.dpi(), fonts.get());
+  host_ = host.get();
   if (!windowOpen) return false;
   if (!uiReady) {
     why = "cannot start the on-screen UI";
@@ -218,6 +221,7 @@ void WindowHost::drawFrame() {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - options_.processStart);
     engine::Log::info("window: first frame drawn " + std::to_string(ms.count()) +
                       " ms after the process started");
+    if (!options_.window.hidden) out_->window.startControllers();
   }
 }
 

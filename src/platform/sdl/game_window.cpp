@@ -30,9 +30,6 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     return false;
   }
   ownsVideo_ = true;
-  // Controllers are optional: without the subsystem the game plays with keys, mouse and touch.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    engine::Log::warning(std::string("input: no game controller support: ") + SDL_GetError());
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -74,6 +71,15 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
   engine::Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                     " on " + (renderer ? renderer : "?"));
   return true;
+}
+
+void GameWindow::startControllers() {
+  if (controllersStarted_) return;
+  controllersStarted_ = true;
+  // Controllers are optional: without the subsystem the game plays with keys, mouse and touch. Those
+  // already plugged in arrive as "added" events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::Log::warning(std::string("input: no game controller support: ") + SDL_GetError());
 }
 
 void GameWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

@@ -27,6 +27,9 @@ class GameWindow {
   // False, with the reason in `error`, when no window or no GL 3.3 core context can be had.
   bool open(const WindowOptions& options, std::string& error);
 
+  // Starts looking for game controllers (kept off the path to the first frame: it scans devices).
+  void startControllers();
+
   SDL_Window* window() const { return window_; }
   void* glContext() const { return context_; }
   // The size that is drawn, in pixels (larger than the point size on high-DPI displays).
@@ -46,6 +49,7 @@ class GameWindow {
   bool fullscreen_ = false;
   bool vsync_ = false;
   bool ownsVideo_ = false;
+  bool controllersStarted_ = false;
 };
 
 // Whether a display server is named in the environment at all (X11 or Wayland).

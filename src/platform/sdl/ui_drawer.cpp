@@ -57,10 +57,13 @@ UiDrawer::~UiDrawer() {
   ImGui::DestroyContext();
 }
 
-bool UiDrawer::init(SDL_Window* window, void* glContext, float dpi) {
+bool UiDrawer::init(SDL_Window* window, void* glContext, float dpi, FontBake bake) {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  atlas_ = std::move(bake.atlas);
+  fonts_ = bake.fonts;
+  ImGui::CreateContext(atlas_.get());
   ImGuiIO& io = ImGui::GetIO();
+  io.FontDefault = fonts_.body;
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
@@ -72,7 +75,7 @@ bool UiDrawer::init(SDL_Window* window, void* glContext, float dpi) {
     ImGui::DestroyContext();
     return false;
   }
-  fonts_ = loadTheme(1.0f);
+  applyStyle(1.0f);
   minTarget_ = minTouchTargetPx(dpi);
   items_.reserve(256);
   overlayOrder_.reserve(16);

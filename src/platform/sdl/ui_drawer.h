@@ -27,7 +27,7 @@ class UiDrawer {
   UiDrawer& operator=(const UiDrawer&) = delete;
 
   // Needs the window's current GL 3.3 core context. `dpi` sets the smallest touch target.
-  bool init(SDL_Window* window, void* glContext, float dpi);
+  bool init(SDL_Window* window, void* glContext, float dpi, FontBake fonts);
   void processEvent(const SDL_Event& event);
   // True while the pointer is over a UI element that takes presses (the game may ignore it then).
   bool pointerOverUi() const { return pointerOverUi_; }
@@ -71,6 +71,7 @@ class UiDrawer {
 
   bool ready_ = false;
   UiFonts fonts_;
+  std::unique_ptr<ImFontAtlas> atlas_;  // outlives the UI context that shares it
   float minTarget_ = 34;
   bool pointerOverUi_ = false;
   bool blocked_ = false;

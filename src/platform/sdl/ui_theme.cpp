@@ -17,9 +17,11 @@ std::filesystem::path findFont(const char* fileName) {
   return {};
 }
 
-UiFonts loadTheme(float dpiScale) {
-  ImGuiIO& io = ImGui::GetIO();
-  UiFonts fonts;
+FontBake bakeFonts() {
+  FontBake bake;
+  bake.atlas = std::make_unique<ImFontAtlas>();
+  ImFontAtlas& atlas = *bake.atlas;
+  UiFonts& fonts = bake.fonts;
   // Baked large once and drawn scaled, so a resize never rebuilds the atlas.
   fonts.bakedSize = 48.0f;
   const auto body = findFont("DejaVuSans.ttf");
@@ -27,18 +29,21 @@ UiFonts loadTheme(float dpiScale) {
   ImFontConfig config;
   config.OversampleH = 1;
   config.OversampleV = 1;
-  if (!body.empty()) fonts.body = io.Fonts->AddFontFromFileTTF(body.c_str(), fonts.bakedSize, &config);
-  if (!bold.empty()) fonts.title = io.Fonts->AddFontFromFileTTF(bold.c_str(), fonts.bakedSize, &config);
+  if (!body.empty()) fonts.body = atlas.AddFontFromFileTTF(body.c_str(), fonts.bakedSize, &config);
+  if (!bold.empty()) fonts.title = atlas.AddFontFromFileTTF(bold.c_str(), fonts.bakedSize, &config);
   if (!fonts.body) {
     engine::Log::warning("ui: the DejaVu fonts (fonts-dejavu-core) are missing; using the built-in font");
     ImFontConfig fallback;
     fallback.SizePixels = 13.0f;
-    fonts.body = io.Fonts->AddFontDefault(&fallback);
+    fonts.body = atlas.AddFontDefault(&fallback);
     fonts.bakedSize = 13.0f;
   }
   if (!fonts.title) fonts.title = fonts.body;
-  io.FontDefault = fonts.body;
+  atlas.Build();
+  return bake;
+}
 
+void applyStyle(float dpiScale) {
   ImGuiStyle& style = ImGui::GetStyle();
   style = ImGuiStyle();
   style.WindowRounding = 14.0f;
@@ -54,7 +59,6 @@ UiFonts loadTheme(float dpiScale) {
   c[ImGuiCol_ButtonActive] = ImVec4(0.62f, 0.24f, 0.06f, 1.0f);
   c[ImGuiCol_Border] = ImVec4(1.0f, 0.77f, 0.47f, 0.6f);
   style.ScaleAllSizes(dpiScale > 0 ? dpiScale : 1.0f);
-  return fonts;
 }
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace sdl {
 
@@ -14,9 +15,16 @@ struct UiFonts {
   float bakedSize = 0;      // pixel size the fonts were rasterised at; drawn scaled from it
 };
 
-// Loads the fonts into the current ImGui context's atlas (falling back to the built-in font, with
-// one warning, when the font files are missing) and applies the style.
-UiFonts loadTheme(float dpiScale);
+// The fonts, rasterised into their own atlas (falling back to the built-in font, with one warning,
+// when the font files are missing). Needs no UI context, so it can run on a helper thread while the
+// window opens.
+struct FontBake {
+  std::unique_ptr<ImFontAtlas> atlas;
+  UiFonts fonts;
+};
+FontBake bakeFonts();
+// Applies the game's style to the current UI context.
+void applyStyle(float dpiScale);
 
 namespace theme {
 inline constexpr ImU32 kButton = IM_COL32(214, 92, 28, 255);
