@@ -99,7 +99,7 @@ def panels():
                rect((1, 1), (1, 1), (-300, -110), (-40, -40)), active=False),
     ]}, rect((0, 0), (1, 1)), DIM_COLOR)
     completed = ui({"name": "Completed", "active": False, "children": [
-        label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -120)),
+        label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
         *panel_buttons("Completed", [
             ("Next", "NEXT", ctl, "nextFn", flow),
             ("WatchVideo", "+100 CASH (VIDEO)", ctl, "watchfreeCash", flow),
@@ -108,7 +108,7 @@ def panels():
         ]),
     ]}, centred(720, 560, 0, 60), PANEL_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
-        label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -120)),
+        label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
         *panel_buttons("Failed", [
             ("Skip", "SKIP LEVEL (VIDEO)", ctl, "skipFn", flow),
             ("Restart", "RESTART", ctl, "restartFn", flow),
