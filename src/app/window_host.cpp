@@ -19,9 +19,8 @@
 #include "platform/sdl/ui_drawer.h"
 #include "platform/sqlite/sqlite_progress_store.h"
 
-#if __has_include("platform/gl/scene_renderer.h")
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
 #include "platform/gl/scene_renderer.h"
-#define KORVALEN_HAVE_SCENE_RENDERER 1
 #endif
 
 namespace app {
