@@ -15,7 +15,8 @@ trap 'rm -rf "$data"' EXIT
 
 SCREENS='
 ui-widgets | --assets tests/window/fixtures/ui --frames 3 | not-blank colour 0.1 0.3 0.45 0.5 51 191 64 30 colour 0.1 0.5 0.45 0.7 82 80 78 20 varied 0.15 0.12 0.4 0.22 5 colour 0.1 0.75 0.45 0.85 85 210 70 5 colour 0.55 0.1 0.95 0.3 214 92 28 20
-mission | --scene GamePlay --frames 30 | not-blank varied 0.015 0.025 0.22 0.095 5 colour 0.74 0.02 0.99 0.13 214 110 26 30
+mission | --scene GamePlay --frames 30 | not-blank varied 0.015 0.025 0.22 0.095 5 colour 0.74 0.02 0.99 0.13 214 110 26 30 colour 0 0.2 1 0.4 140 175 225 30 colour 0 0.7 1 1 40 75 105 30
+mission-unit | --scenario tests/window/screens/mission_unit_close.scenario --frames 3 | not-blank colour 0.46 0.5 0.53 0.54 40 220 40 5 colour 0.46 0.54 0.53 0.57 30 30 30 3
 mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.15 0.6 0.23 10
 '
 
