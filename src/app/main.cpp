@@ -112,7 +112,7 @@ int runScreenshot(const app::CommandLine& cl) {
   std::string why;
   if (!window.open(why)) {
     std::fprintf(stderr, "korvalen: cannot draw off screen: %s\n", why.c_str());
-    return 1;
+    return window.sceneFailed() ? 2 : 1;
   }
   int code = 0;
   if (!cl.scenario.empty()) {
@@ -141,6 +141,11 @@ int runWindow(const app::CommandLine& cl) {
   {
     app::WindowHost window(windowOptions(cl, false));
     if (window.open(why)) return window.run();
+    if (window.sceneFailed()) {
+      // A display is there: falling back to the demo would hide the mistake.
+      std::fprintf(stderr, "korvalen: %s\n", why.c_str());
+      return 2;
+    }
   }
   std::cout << "korvalen: no window (" << why << "), playing the headless demo\n";
   return runHeadless(cl);

@@ -135,7 +135,8 @@ bool WindowHost::open(std::string& why) {
   if (first.empty()) {
     engine::Log::warning("window: the build list has no scenes");
   } else if (!e.loadSceneNow(first)) {
-    why = "cannot load the scene '" + first + "'";
+    why = "cannot load the scene '" + first + "' (see the log)";
+    sceneFailed_ = true;
     return false;
   }
   return true;

@@ -30,6 +30,8 @@ class WindowHost {
   // Opens the window and starts the first scene. False, with the reason in `why`, when there is no
   // window to be had (no display, no GL 3.3).
   bool open(std::string& why);
+  // After a failed open: the window was there, but the first scene is missing or broken.
+  bool sceneFailed() const { return sceneFailed_; }
   // Plays until the player quits; returns the exit code.
   int run();
   // Steps `frames` frames of `frameTime` seconds each, drawing each one (off screen when the window
@@ -52,6 +54,7 @@ class WindowHost {
   std::unique_ptr<Outputs> out_;
   bool running_ = true;
   bool finished_ = false;
+  bool sceneFailed_ = false;
 };
 
 }  // namespace app
