@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/scenario_ad_commands.h"
 
 namespace engine {
 
@@ -295,6 +296,12 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
     return true;
   };
 
+  if (cmd == "ad" || (cmd == "expect" && w.size() >= 2 && w[1] == "ad")) {
+    AdCommandHooks hooks;
+    hooks.expectation = [&](bool held, const std::string& found) { expectation(held, found); };
+    hooks.failure = [&](const std::string& what) { fail(lineNo, line, what, result); };
+    return runAdCommand(ads_, w, line, hooks, error_);
+  }
   if (cmd == "load") {
     if (w.size() < 2) return bad("usage: load SCENE");
     const std::string scene = restAfter(line, 1);

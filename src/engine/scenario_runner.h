@@ -25,6 +25,8 @@ class ScenarioRunner {
   void setLoudnessProbe(std::function<float()> peakSinceLastCall) {
     loudness_ = std::move(peakSinceLastCall);
   }
+  // The simulated ad networks that "ad ..." commands drive; none: those commands are malformed.
+  void setScriptedAds(ScriptedAds* ads) { ads_ = ads; }
   ScenarioResult runFile(const std::string& path);
   ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
 
@@ -39,6 +41,7 @@ class ScenarioRunner {
   std::vector<ObjectRef> standIns_;
   std::string error_;  // why the current command is malformed
   std::function<float()> loudness_;
+  ScriptedAds* ads_ = nullptr;
 };
 
 }  // namespace engine
