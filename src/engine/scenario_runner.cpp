@@ -297,7 +297,10 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
   if (cmd == "ad" || (cmd == "expect" && w.size() >= 2 && w[1] == "ad")) {
     AdCommandHooks hooks;
     hooks.expectation = [&](bool held, const std::string& found) { expectation(held, found); };
-    hooks.failure = [&](const std::string& what) { fail(lineNo, line, what, result); };
+    hooks.failure = [&](const std::string& what) {
+      ++result.expectations;
+      fail(lineNo, line, what, result);
+    };
     return runAdCommand(ads_, w, line, hooks, error_);
   }
   if (cmd == "load") {
