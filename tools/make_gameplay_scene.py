@@ -7,11 +7,10 @@ health, parts, guns and routes. The game loads only the JSON this writes:
 """
 import json
 import math
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_gen import ads  # noqa: E402
+from scene_gen.ads import add_ads
+from scene_gen.flow import add_flow
 
 VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
 ROAD_Z = (-150.0, 150.0)  # two straight roads along x
@@ -206,7 +205,8 @@ def main(out_path):
             }]},
         ],
     }
-    scene["objects"] += ads.objects()
+    add_flow(scene)
+    add_ads(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

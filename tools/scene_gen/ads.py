@@ -8,8 +8,9 @@ REWARDED_ID = "nimbo-app-7305129846021753/2693518074"
 QUILL_GAME_ID = "3815046"
 
 
-def objects():
-    return [
+def add_ads(scene):
+    """Adds the advert manager and the advert start-up at the end of the scene's root objects."""
+    scene["objects"] += [
         {"name": "AdsManager", "components": [{"type": "AdsManager"}]},
         {"name": "AdStartup", "components": [{
             "type": "adInitialize",
