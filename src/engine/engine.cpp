@@ -578,6 +578,8 @@ void Engine::frame(float realDelta) {
   if (frameHold_ && frameHold_()) {
     if (!held_ && services_.audio) services_.audio->setMasterPause(true);
     held_ = true;
+    // The host still presents its frame (the advert card, the silent mix).
+    if (onFrameEnd) onFrameEnd(realDelta);
     return;
   }
   if (held_) {

@@ -1,5 +1,6 @@
 #include "platform/ads/ad_settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,12 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+std::string plain(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 struct Reader {
   const std::string& source;
@@ -26,8 +33,7 @@ struct Reader {
     if (!it->is_number()) return fail(field, "must be a number, not " + it->dump());
     const double v = it->get<double>();
     if (!(v >= lo && v <= hi))
-      return fail(field,
-                  "must be from " + json(lo).dump() + " to " + json(hi).dump() + ", not " + it->dump());
+      return fail(field, "must be from " + plain(lo) + " to " + plain(hi) + ", not " + it->dump());
     out = v;
     return true;
   }
