@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
       if (!value(v) || v.empty()) return usageError("--assets needs a folder");
       options.assetsDir = v;
     } else if (arg == "--ads") {
-      if (!value(adsFile)) return usageError("--ads needs a file");
+      if (!value(adsFile) || adsFile.empty()) return usageError("--ads needs a file");
     } else if (arg == "--frame-time") {
       if (!value(v)) return usageError("--frame-time needs a number of seconds");
       if (!parseSeconds(v, kMinFrameTime, 1.0f, frameTime))
