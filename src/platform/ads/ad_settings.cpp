@@ -100,6 +100,18 @@ std::optional<AdSettings> parseAdSettings(const std::string& text, const std::st
 }
 
 std::optional<AdSettings> loadAdSettings(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "ads: '" + file.string() + "' is a folder, not a settings file";
+    return std::nullopt;
+  }
+  // A settings file is a few lines; anything far larger is not one.
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > 64 * 1024) {
+    error =
+        "ads: '" + file.string() + "' is too large for a settings file (" + std::to_string(size) + " bytes)";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "ads: cannot read '" + file.string() + "'";
