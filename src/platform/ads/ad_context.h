@@ -3,6 +3,7 @@
 // game thread; the random numbers that decide fill belong to the network thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <random>
 
