@@ -26,6 +26,7 @@ const char* const kUsage =
     "  --demo                run the built-in demo scenario headless and print what happened\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates, sounds and pictures from DIR\n"
+    "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
     "  --frame-time SECONDS  fixed frame time of headless runs and screenshots (default 1/60;\n"
     "                        0.0001 to 1)\n"
     "  --seed N              seed of the game's random numbers (0 to 4294967295, default 5489)\n"
@@ -95,6 +96,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       if (!value("a folder", v)) return false;
       if (v.empty()) return error = "--assets needs a folder", false;
       out.assetsDir = v;
+    } else if (arg == "--ads") {
+      if (!value("a file", v)) return false;
+      if (v.empty()) return error = "--ads needs a file", false;
+      out.adsFile = v;
     } else if (arg == "--frame-time") {
       if (!value("a number of seconds", v)) return false;
       double t = 0;

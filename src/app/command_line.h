@@ -15,6 +15,7 @@ struct CommandLine {
   RunMode mode = RunMode::Window;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
+  std::filesystem::path adsFile;   // empty: ads.json in the assets, when there is one
   std::filesystem::path scenario;  // empty: the demo (headless) or none (screenshot)
   bool demo = false;
   bool quiet = false;

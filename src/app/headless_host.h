@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/ads/ad_context.h"
+#include "platform/ads/ad_settings.h"
 
 namespace engine {
 class SqliteProgressStore;
 class BulletPhysics;
 class OpenALAudio;
+class SimulatedAds;
 }  // namespace engine
 
 namespace app {
@@ -26,6 +29,10 @@ struct HeadlessOptions {
   // With audio: where the sound goes instead of the loopback device whose mix is pulled once a frame
   // (the window's output device); nullptr runs silent.
   std::function<std::unique_ptr<engine::AudioBackend>()> outputAudio;
+  // The simulated ad networks answer only when a scenario tells them to (scripted), or on their own
+  // after their settings' delays (timed, in the window), with these settings for anything timed.
+  engine::AdSettings ads;
+  engine::AdMode adMode = engine::AdMode::Scripted;
 };
 
 class HeadlessHost {
@@ -36,6 +43,7 @@ class HeadlessHost {
   engine::Engine& engine() { return *engine_; }
   engine::SqliteProgressStore& store() { return *store_; }
   engine::OpenALAudio* audio() { return audio_.get(); }
+  engine::SimulatedAds& ads() { return *ads_; }
   // Loudness (RMS) of the sound mixed during the last frame, 0 when silent or without audio.
   float lastFrameLoudness() const { return lastLoudness_; }
   float peakLoudness() const { return peakLoudness_; }
@@ -48,6 +56,7 @@ class HeadlessHost {
   std::unique_ptr<engine::BulletPhysics> physics_;
   std::unique_ptr<engine::OpenALAudio> audio_;
   std::unique_ptr<engine::AudioBackend> output_;
+  std::unique_ptr<engine::SimulatedAds> ads_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<float> mix_;
   float lastLoudness_ = 0;

@@ -15,6 +15,8 @@
 #include "app/headless_host.h"
 #include "app/window_host.h"
 #include "engine/log.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads.h"
 #include "scenario/scenario_runner.h"
 
 namespace {
@@ -53,12 +55,21 @@ int usageError(const std::string& what) {
   return 2;
 }
 
-app::HeadlessOptions hostOptions(const app::CommandLine& cl) {
-  app::HeadlessOptions o;
+// The host's options; false with `error` set when the ad settings cannot be read.
+bool hostOptions(const app::CommandLine& cl, app::HeadlessOptions& o, std::string& error) {
   o.dataDir = cl.dataDir;
   o.assetsDir = cl.assetsDir;
   o.seed = cl.seed;
-  return o;
+  // The shipped ad settings are optional; a file named on the command line must exist.
+  const auto assets = cl.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : cl.assetsDir;
+  const std::filesystem::path file = cl.adsFile.empty() ? assets / "ads.json" : cl.adsFile;
+  std::error_code ec;
+  if (!cl.adsFile.empty() || std::filesystem::exists(file, ec)) {
+    const auto settings = engine::loadAdSettings(file, error);
+    if (!settings) return false;
+    o.ads = *settings;
+  }
+  return true;
 }
 
 std::filesystem::path demoScenario(const app::CommandLine& cl) {
@@ -70,8 +81,12 @@ int runHeadless(const app::CommandLine& cl) {
   std::filesystem::path scenario = cl.scenario;
   const bool demo = cl.demo || scenario.empty();
   if (scenario.empty()) scenario = demoScenario(cl);
-  app::HeadlessHost host(hostOptions(cl));
+  app::HeadlessOptions options;
+  std::string error;
+  if (!hostOptions(cl, options, error)) return usageError(error);
+  app::HeadlessHost host(options);
   scenario::ScenarioRunner runner(host.engine(), cl.frameTime, std::cout);
+  runner.setScriptedAds(&host.ads());
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();
@@ -88,9 +103,13 @@ int runHeadless(const app::CommandLine& cl) {
   return result.failures == 0 ? 0 : 1;
 }
 
-app::WindowRunOptions windowOptions(const app::CommandLine& cl, bool hidden) {
+app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::HeadlessOptions& host,
+                                    bool hidden) {
   app::WindowRunOptions o;
-  o.host = hostOptions(cl);
+  o.host = host;
+  // In the window the simulated networks answer on their own; an off-screen render stays scripted so
+  // its picture is the same every run.
+  o.host.adMode = hidden ? engine::AdMode::Scripted : engine::AdMode::Timed;
   o.window.width = cl.width;
   o.window.height = cl.height;
   o.window.fullscreen = cl.fullscreen;
@@ -108,7 +127,10 @@ int runScreenshot(const app::CommandLine& cl) {
                  "try xvfb-run\n");
     return 1;
   }
-  app::WindowHost window(windowOptions(cl, true));
+  app::HeadlessOptions host;
+  std::string error;
+  if (!hostOptions(cl, host, error)) return usageError(error);
+  app::WindowHost window(windowOptions(cl, host, true));
   std::string why;
   if (!window.open(why)) {
     std::fprintf(stderr, "korvalen: cannot draw off screen: %s\n", why.c_str());
@@ -118,12 +140,12 @@ int runScreenshot(const app::CommandLine& cl) {
   if (!cl.scenario.empty()) {
     // The scenario brings the game to the screen to be taken; its expectations still count.
     scenario::ScenarioRunner runner(window.host().engine(), cl.frameTime, std::cout);
+    runner.setScriptedAds(&window.host().ads());
     const scenario::ScenarioResult result = runner.runFile(cl.scenario);
     if (result.malformed) return 2;
     if (result.failures) code = 1;
   }
   window.step(cl.frames, cl.frameTime);
-  std::string error;
   if (!window.saveScreenshot(cl.screenshot, error)) {
     std::fprintf(stderr, "korvalen: %s\n", error.c_str());
     return 1;
@@ -137,9 +159,11 @@ int runWindow(const app::CommandLine& cl) {
     std::cout << "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), playing the headless demo\n";
     return runHeadless(cl);
   }
+  app::HeadlessOptions host;
   std::string why;
+  if (!hostOptions(cl, host, why)) return usageError(why);
   {
-    app::WindowHost window(windowOptions(cl, false));
+    app::WindowHost window(windowOptions(cl, host, false));
     if (window.open(why)) return window.run();
     if (window.sceneFailed()) {
       // A display is there: falling back to the demo would hide the mistake.

@@ -11,7 +11,9 @@
 #include "app/late_audio.h"
 #include "engine/log.h"
 #include "engine/scene_files.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/openal/openal_audio.h"
+#include "platform/sdl/ad_cards.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_file.h"
@@ -40,6 +42,8 @@ struct WindowHost::Outputs {
   sdl::GameWindow window;
   sdl::InputMapper input;
   sdl::UiDrawer ui;
+  sdl::AdCards adCards;
+  std::vector<sdl::AdBannerView> banners;
   std::unique_ptr<sdl::TextureCache> textures;
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   gl::SceneRenderer renderer;
@@ -191,8 +195,14 @@ void WindowHost::pollEvents() {
     e.system().screenWidth = dw;
     e.system().screenHeight = dh;
   }
-  // Step 1 of the frame: the game sees this frame's input.
+  // Step 1 of the frame: the game sees this frame's input; behind an advert card it sees none (the
+  // card takes the presses and the Back key).
   out_->input.writeTo(e.input());
+  if (host_->ads().fullScreenUp()) {
+    e.input().clearFrameEvents();
+    e.input().touches.clear();
+    e.input().anyHeld = false;
+  }
 }
 
 void WindowHost::drawFrame() {
@@ -212,7 +222,7 @@ void WindowHost::drawFrame() {
   }
 #endif
   if (!textures) textures = [this](std::string_view name) { return out_->textures->textureId(name); };
-  out_->ui.draw(e, w, h, textures);
+  drawAdsAndUi(w, h, textures);
   if (!options_.window.hidden) out_->window.swap();
   if (!out_->firstFrameLogged) {
     out_->firstFrameLogged = true;
@@ -223,6 +233,45 @@ void WindowHost::drawFrame() {
                       " ms after the process started");
     if (!options_.window.hidden) out_->window.startControllers();
   }
+}
+
+void WindowHost::drawAdsAndUi(int w, int h, const sdl::TextureLookup& textures) {
+  engine::Engine& e = host_->engine();
+  engine::SimulatedAds& ads = host_->ads();
+  // The game's own advert cards and banners over the UI; while a card is up the game behind it
+  // stands still (the engine holds its frames) and its UI takes no presses.
+  const engine::FullScreenAd up = ads.fullScreen();
+  sdl::AdCardView card;
+  switch (up.kind) {
+    case engine::FullScreenKind::None:
+      break;
+    case engine::FullScreenKind::Interstitial:
+      card.kind = sdl::AdCardView::Kind::Interstitial;
+      break;
+    case engine::FullScreenKind::Rewarded:
+      card.kind = sdl::AdCardView::Kind::Rewarded;
+      break;
+    case engine::FullScreenKind::SecondVideo:
+      card.kind = sdl::AdCardView::Kind::Video;
+      break;
+  }
+  card.secondsLeft = up.secondsLeft;
+  card.canClose = up.canClose;
+  out_->banners.clear();
+  for (const engine::BannerOnScreen& b : ads.banners())
+    out_->banners.push_back({b.size == engine::BannerSize::MediumRectangle,
+                             b.position == engine::BannerPosition::BottomLeft, b.filled});
+  out_->ui.setBlocked(card.kind != sdl::AdCardView::Kind::None);
+  sdl::AdAction action = sdl::AdAction::None;
+  const bool back = out_->input.backPressed();
+  const float minTarget = sdl::minTouchTargetPx(out_->window.dpi());
+  out_->ui.drawOnTop = [&](ImDrawList& list, const engine::Rect& screen, float scale) {
+    action = out_->adCards.draw(list, screen, scale, minTarget, out_->ui.fonts(), card, out_->banners, back);
+  };
+  out_->ui.draw(e, w, h, textures);
+  out_->ui.drawOnTop = nullptr;
+  if (action == sdl::AdAction::Close) ads.close();
+  if (action == sdl::AdAction::LeaveEarly) ads.leaveEarly();
 }
 
 bool WindowHost::step(int frames, float frameTime) {

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/headless_host.h"
 #include "platform/sdl/game_window.h"
@@ -46,6 +48,7 @@ class WindowHost {
   struct Outputs;
   void pollEvents();
   void drawFrame();
+  void drawAdsAndUi(int w, int h, const std::function<unsigned(std::string_view)>& textures);
   void pauseForFocusLoss();
   void finish();
 

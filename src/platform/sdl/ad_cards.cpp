@@ -63,8 +63,8 @@ AdAction AdCards::draw(ImDrawList& list, const engine::Rect& screen, float scale
     const engine::Rect r = bannerRect(b, screen, scale);
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(250, 236, 200, 240));
     list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(214, 92, 28, 255), 0, 0, 3 * scale);
-    centredText(list, fonts.title, (b.mediumRectangle ? 30 : 26) * scale, r, IM_COL32(120, 40, 10, 255),
-                b.mediumRectangle ? "More dragons in the showroom" : "Korvalen  -  burn them all!");
+    centredText(list, fonts.title, 26 * scale, r, IM_COL32(120, 40, 10, 255),
+                b.mediumRectangle ? "More dragons\nin the showroom" : "Korvalen  -  burn them all!");
   }
   if (card.kind == AdCardView::Kind::None) {
     pressedClose_ = pressedLeave_ = false;
