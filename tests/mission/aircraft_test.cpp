@@ -2,6 +2,8 @@
 // is removed once it has left the map.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "combat/combat_support.h"
 #include "mission/planeactivations.h"
 #include "motion/aircraft_flight.h"
@@ -27,10 +29,11 @@ TEST(Aircraft, FliesOnItsHeadingOnGameTimeAndIsRemovedOffTheMap) {
   w.frames(120);
   combat_test::expectNear(plane.position(), {60, 50, 90}, 1e-2f);
   w.engine().setTimeScale(1);
-  w.frames(39);  // x 99: still over the map
-  ASSERT_TRUE(plane.ref().get());
+  w.frames(39);                                  // x 99: still over the map
+  const engine::ObjectRef handle = plane.ref();  // the object itself is freed once it is removed
+  ASSERT_TRUE(handle.get());
   w.frames(2);
-  EXPECT_FALSE(plane.ref().get());
+  EXPECT_FALSE(handle.get());
 }
 
 TEST(Aircraft, EachOfAWaveStartsOnTheDrawnSpawnPointWithItsHeading) {
@@ -53,8 +56,9 @@ TEST(Aircraft, EachOfAWaveStartsOnTheDrawnSpawnPointWithItsHeading) {
   w.frames(1);
   // The four operations by hand, in wave order, rather than waiting 16 s.
   const std::string names[] = {"A0", "A1", "A2", "A3"};
-  void (planeactivations::*steps[])() = {&planeactivations::plannes0, &planeactivations::plannes1,
-                                         &planeactivations::plannes2, &planeactivations::plannes3};
+  const std::array<void (planeactivations::*)(), 4> steps = {
+      &planeactivations::plannes0, &planeactivations::plannes1, &planeactivations::plannes2,
+      &planeactivations::plannes3};
   for (int k = 0; k < 4; ++k) {
     (waves.*steps[k])();
     w.frames(1);
