@@ -2,8 +2,6 @@
 // is removed once it has left the map.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "combat/combat_support.h"
 #include "mission/planeactivations.h"
 #include "motion/aircraft_flight.h"
@@ -22,6 +20,7 @@ TEST(Aircraft, FliesOnItsHeadingOnGameTimeAndIsRemovedOffTheMap) {
   auto& flight = w.add<AircraftFlight>(plane);
   flight.speed = 60;
   flight.mapHalfSize = 100;
+  const engine::ObjectRef handle = plane.ref();
   plane.setActive(true);
   w.frames(60);
   combat_test::expectNear(plane.position(), {60, 50, 90}, 1e-2f);
@@ -29,8 +28,7 @@ TEST(Aircraft, FliesOnItsHeadingOnGameTimeAndIsRemovedOffTheMap) {
   w.frames(120);
   combat_test::expectNear(plane.position(), {60, 50, 90}, 1e-2f);
   w.engine().setTimeScale(1);
-  w.frames(39);                                  // x 99: still over the map
-  const engine::ObjectRef handle = plane.ref();  // the object itself is freed once it is removed
+  w.frames(39);  // x 99: still over the map
   ASSERT_TRUE(handle.get());
   w.frames(2);
   EXPECT_FALSE(handle.get());
@@ -56,11 +54,10 @@ TEST(Aircraft, EachOfAWaveStartsOnTheDrawnSpawnPointWithItsHeading) {
   w.frames(1);
   // The four operations by hand, in wave order, rather than waiting 16 s.
   const std::string names[] = {"A0", "A1", "A2", "A3"};
-  const std::array<void (planeactivations::*)(), 4> steps = {
-      &planeactivations::plannes0, &planeactivations::plannes1, &planeactivations::plannes2,
-      &planeactivations::plannes3};
   for (int k = 0; k < 4; ++k) {
-    (waves.*steps[k])();
+    const engine::OperationInfo* step = waves.classInfo().operation("plannes" + std::to_string(k));
+    ASSERT_TRUE(step);
+    step->call(waves, {});
     w.frames(1);
     ASSERT_GE(waves.aa, 0);
     ASSERT_LT(waves.aa, 25);
