@@ -9,6 +9,7 @@ import json
 import math
 import sys
 
+from scene_gen.ads import add_ads
 from scene_gen.flow import add_flow
 
 VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
@@ -205,6 +206,7 @@ def main(out_path):
         ],
     }
     add_flow(scene)
+    add_ads(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
