@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_files.h"
 #include "menu/gui_managers.h"
 #include "mission/flow_calls.h"
 #include "mission/level_unlock.h"
@@ -77,11 +76,19 @@ void failedcompletepaused::onStarted() {
   else if (sound == 20)
     host().setMasterVolume(0);
   hideBanners();
+  startSequence(everyFrame());
   engine::Log::info("mission: started, level " + std::to_string(GuiManagers::lvlNumber) + ", layout " +
                     std::to_string(store.getInt(keys::levelsSelect)) + "; win test armed in 5 s");
 }
 
-void failedcompletepaused::onFrame() {
+engine::Sequence failedcompletepaused::everyFrame() {
+  for (;;) {
+    co_await engine::nextFrame();
+    if (isActiveAndEnabled()) frameStep();
+  }
+}
+
+void failedcompletepaused::frameStep() {
   auto& store = host().store();
   // The win test comes first, so a failure written in the same frame as the last kill is overwritten
   // as long as no end screen has been raised.
@@ -168,11 +175,10 @@ void failedcompletepaused::restartFn() {
   host().setTimeScale(1);
   setActive(paused, false);
   // The scene that is loaded now, again, by its place in the build list.
-  auto& library = host().library();
   const std::string& scene = host().currentScene();
-  const int index = library.buildIndex(scene);
+  const int index = host().buildIndex(scene);
   if (index >= 0) {
-    host().loadSceneAsync(library.buildList()[static_cast<size_t>(index)].name);
+    host().loadSceneAsync(host().sceneName(index));
     engine::Log::info("mission: restart; loading \"" + scene + "\" again");
   } else {
     engine::Log::warning("mission: restart: scene '" + scene + "' is not in the build list");
