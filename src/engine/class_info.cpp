@@ -26,6 +26,8 @@ const char* fieldKindName(FieldKind kind) {
       return "array of templates";
     case FieldKind::Clip:
       return "sound clip";
+    case FieldKind::TextureArray:
+      return "array of textures";
     case FieldKind::SliderRef:
       return "slider";
     case FieldKind::RigidBodyRef:

@@ -32,6 +32,12 @@ struct ClipRef {
   explicit operator bool() const { return !name.empty(); }
 };
 
+// A named texture asset (a picture the renderers and the overlay draw).
+struct TextureRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+};
+
 enum class FieldKind {
   Bool,
   Int,
@@ -44,6 +50,7 @@ enum class FieldKind {
   Template,
   TemplateArray,
   Clip,
+  TextureArray,  // texture asset names
   // A reference to an engine component on the object at the given path.
   SliderRef,
   RigidBodyRef,
@@ -101,6 +108,8 @@ constexpr FieldKind fieldKindOf() {
     return FieldKind::TemplateArray;
   else if constexpr (std::is_same_v<T, ClipRef>)
     return FieldKind::Clip;
+  else if constexpr (std::is_same_v<T, std::vector<TextureRef>>)
+    return FieldKind::TextureArray;
   else if constexpr (std::is_same_v<T, Ref<Slider>>)
     return FieldKind::SliderRef;
   else if constexpr (std::is_same_v<T, Ref<RigidBody>>)

@@ -48,8 +48,18 @@ struct Material {
 struct Renderer {
   std::string mesh;            // "box", "sphere", "capsule", "plane" or a named model
   Material material;           // this renderer's own material
-  std::string sharedMaterial;  // name of the shared material it started from
+  std::string sharedMaterial;  // the shared material it draws with; empty: it draws its own
   bool enabled = true;
+
+  // The material it shows: the shared one it draws with, else its own.
+  const Material& shown() const;
+  // The shared material it draws with (a change shows on every renderer drawing with it), or nullptr.
+  Material* shared() const;
+  // Its own material: the first call copies the shared one, and from then on the renderer draws its own.
+  Material& instance();
+
+  // Host bookkeeping.
+  SceneObject* owner = nullptr;
 };
 
 struct LineRenderer {
@@ -65,6 +75,8 @@ struct Camera {
   float depth = 0;
   float fieldOfView = 60;
   bool main = false;
+  bool audioListener = true;  // the camera hears the scene for the player
+  bool overlayLayer = true;   // the overlay pass draws over this camera's picture
 };
 
 struct Animator {
@@ -113,6 +125,9 @@ struct ButtonBinding {
 struct Button {
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
+  // The frame in which it was last clicked: it looks pressed in that frame's picture and the next.
+  long pressedFrame = -2;
+  bool pressed(long frameCount) const { return frameCount - pressedFrame <= 1 && frameCount >= pressedFrame; }
 };
 
 struct Label {

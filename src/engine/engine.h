@@ -21,6 +21,7 @@
 #include "engine/random.h"
 #include "engine/scene_files.h"
 #include "engine/scene_object.h"
+#include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
 
@@ -61,6 +62,12 @@ class Engine {
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
   Overlay& overlay() { return overlay_; }
+  Settings& settings() { return settings_; }
+  // A shared material by name, made (white, untextured) on first use; it lives as long as the host.
+  Material& sharedMaterial(std::string_view name);
+  bool hasSharedMaterial(std::string_view name) const { return sharedMaterials_.count(name) > 0; }
+  // The first active camera marked main, in scene order, or nullptr.
+  SceneObject* mainCamera() const;
   float fixedStep() const { return fixedStep_; }
   // The listener: master volume (0 to 1) and the master pause of all sound.
   void setMasterVolume(float volume);
@@ -74,6 +81,8 @@ class Engine {
   // Destroys now (at the end of this frame) or after a delay of game time. Bodies leave physics at once.
   void destroy(ObjectRef ref, float delaySeconds = 0);
   void keepAcrossLoads(SceneObject& object);
+  // Removes one behaviour from its object: it stops at once and is never run or found again.
+  void destroyBehaviour(Behaviour& b);
   // The first active object with the tag, in scene order.
   SceneObject* findWithTag(std::string_view tag) const;
   // Every behaviour of the class, in depth-first scene order; active objects only unless asked.
@@ -115,7 +124,7 @@ class Engine {
   void frame(float realDelta);
   // Tells every behaviour the application is quitting, and flushes the store.
   void quit();
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
 
   // Runs a hook, logging a fault as an error naming the behaviour, hook and object.
@@ -204,6 +213,8 @@ class Engine {
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
+  Settings settings_;
+  std::map<std::string, Material, std::less<>> sharedMaterials_;
   float fixedStep_ = 1.0f / 60.0f;
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
@@ -218,6 +229,7 @@ class Engine {
   std::vector<Behaviour*> frameList_;
   std::vector<Behaviour*> overlayList_;
   bool listsDirty_ = false;
+  bool behavioursDestroyed_ = false;
   std::vector<Timer> timers_;
   std::uint64_t timerOrder_ = 0;
   std::vector<RunningSequence> sequences_;
@@ -261,7 +273,7 @@ void Engine::forEachBehaviour(F&& visit) const {
   forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) visit(*t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) visit(*t);
   });
 }
 
@@ -271,7 +283,7 @@ std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
   forEachObject([&](SceneObject& o) {
     if (!includeInactive && !o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) out.push_back(t);
   });
   return out;
 }

@@ -79,7 +79,7 @@ struct Target {
 bool isObjectKind(FieldKind k) {
   return k != FieldKind::Bool && k != FieldKind::Int && k != FieldKind::Float && k != FieldKind::String &&
          k != FieldKind::Vec2 && k != FieldKind::Vec3 && k != FieldKind::Template &&
-         k != FieldKind::TemplateArray && k != FieldKind::Clip;
+         k != FieldKind::TemplateArray && k != FieldKind::Clip && k != FieldKind::TextureArray;
 }
 
 class Resolver {
@@ -119,7 +119,7 @@ class Resolver {
       t.field = t.info->field(field);
       if (!t.field) return fail(cls + " has no field '" + field + "'");
       if (t.element >= 0 && t.field->kind != FieldKind::ObjectArray &&
-          t.field->kind != FieldKind::TemplateArray)
+          t.field->kind != FieldKind::TemplateArray && t.field->kind != FieldKind::TextureArray)
         return fail(cls + "." + field + " is not an array");
       if (t.field->isStatic) return true;
     }
@@ -200,6 +200,11 @@ std::string fieldText(const Target& t) {
       const auto& arr = *static_cast<std::vector<TemplateRef>*>(p);
       if (t.element >= 0) return t.element < static_cast<int>(arr.size()) ? arr[t.element].name : "none";
       return std::to_string(arr.size()) + " templates";
+    }
+    case FieldKind::TextureArray: {
+      const auto& arr = *static_cast<std::vector<TextureRef>*>(p);
+      if (t.element >= 0) return t.element < static_cast<int>(arr.size()) ? arr[t.element].name : "none";
+      return std::to_string(arr.size()) + " textures";
     }
     case FieldKind::ObjectArray: {
       const auto& arr = *static_cast<std::vector<ObjectRef>*>(p);

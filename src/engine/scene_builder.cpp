@@ -30,7 +30,7 @@ T value(const json& data, const char* key, T fallback) {
   return it == data.end() ? fallback : it->get<T>();
 }
 
-void addEngineComponent(SceneObject& o, const ComponentDef& c) {
+void addEngineComponent(Engine& host, SceneObject& o, const ComponentDef& c) {
   const json& d = c.data;
   if (c.type == "RigidBody") {
     RigidBody& rb = o.addRigidBody();
@@ -55,6 +55,12 @@ void addEngineComponent(SceneObject& o, const ComponentDef& c) {
     r.material.mainTexture = value<std::string>(d, "texture", "");
     r.sharedMaterial = value<std::string>(d, "material", "");
     r.enabled = c.enabled;
+    // The first renderer to name a shared material gives it its colour and texture.
+    if (!r.sharedMaterial.empty()) {
+      const bool made = host.hasSharedMaterial(r.sharedMaterial);
+      Material& m = host.sharedMaterial(r.sharedMaterial);
+      if (!made) m = r.material;
+    }
   } else if (c.type == "AudioSource") {
     AudioSource& a = o.addAudioSource();
     a.clip = value<std::string>(d, "clip", "");
@@ -84,6 +90,8 @@ void addEngineComponent(SceneObject& o, const ComponentDef& c) {
     cam.depth = value(d, "depth", 0.0f);
     cam.fieldOfView = value(d, "fieldOfView", 60.0f);
     cam.main = value(d, "main", false);
+    cam.audioListener = value(d, "audioListener", true);
+    cam.overlayLayer = value(d, "overlayLayer", true);
   } else if (c.type == "Animator") {
     Animator& a = o.addAnimator();
     if (d.contains("floats"))
@@ -109,7 +117,7 @@ SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, Built
       b->enabled_ = c.enabled;
       o.behaviours_.push_back(std::move(b));
     } else {
-      addEngineComponent(o, c);
+      addEngineComponent(*this, o, c);
     }
   }
   built.push_back({&od, &o});
@@ -188,6 +196,12 @@ void Engine::applyFields(const BuiltObjects& built,
             auto& arr = *static_cast<std::vector<TemplateRef>*>(p);
             arr.clear();
             for (const json& e : v) arr.push_back(TemplateRef{e.get<std::string>()});
+            break;
+          }
+          case FieldKind::TextureArray: {
+            auto& arr = *static_cast<std::vector<TextureRef>*>(p);
+            arr.clear();
+            for (const json& e : v) arr.push_back(TextureRef{e.is_string() ? e.get<std::string>() : ""});
             break;
           }
           case FieldKind::Clip:

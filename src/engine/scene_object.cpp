@@ -216,7 +216,10 @@ RigidBody& SceneObject::addRigidBody() {
   return *rigidBody_;
 }
 Renderer& SceneObject::addRenderer() {
-  if (!renderer_) renderer_ = std::make_unique<Renderer>();
+  if (!renderer_) {
+    renderer_ = std::make_unique<Renderer>();
+    renderer_->owner = this;
+  }
   return *renderer_;
 }
 AudioSource& SceneObject::addAudioSource() {
