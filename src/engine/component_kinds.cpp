@@ -96,7 +96,7 @@ bool wasGiven(const std::vector<std::string_view>& given, std::string_view name)
 
 std::vector<ComponentKind> makeTable() {
   std::vector<ComponentKind> t;
-  t.reserve(16);
+  t.reserve(24);
   single<RigidBody>(t, "RigidBody")
       .field("mass", &RigidBody::mass)
       .field("kinematic", &RigidBody::isKinematic)
@@ -156,6 +156,13 @@ std::vector<ComponentKind> makeTable() {
       .field("anchorMax", &UiRect::anchorMax)
       .field("offsetMin", &UiRect::offsetMin)
       .field("offsetMax", &UiRect::offsetMax);
+  single<ScrollGrid>(t, "ScrollGrid")
+      .field("columns", &ScrollGrid::columns)
+      .field("cellSize", &ScrollGrid::cellSize)
+      .field("spacing", &ScrollGrid::spacing)
+      .field("padding", &ScrollGrid::padding)
+      .field("scroll", &ScrollGrid::scroll)
+      .field("scrollWith", &ScrollGrid::scrollWith);
   single<Image>(t, "Image").field("color", &Image::color).field("picture", &Image::picture);
   return t;
 }

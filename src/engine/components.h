@@ -158,6 +158,43 @@ struct UiRect {
   Vec2 offsetMax{0, 0};
 };
 
+// A container that lays its children out in rows of `columns` cells inside its rectangle (reference
+// pixels, from its top-left after `padding`), scrolled up by `scroll` so later rows come into view. A
+// grid with `scrollWith` set follows that grid's scroll (lock overlays over their level buttons).
+struct ScrollGrid {
+  int columns = 5;
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{10, 10};
+  Vec2 padding{10, 10};
+  float scroll = 0;
+  ObjectRef scrollWith;
+
+  int rows(int childCount) const {
+    const int c = columns < 1 ? 1 : columns;
+    return childCount <= 0 ? 0 : (childCount + c - 1) / c;
+  }
+  // The height of all rows with the padding above and below.
+  float contentHeight(int childCount) const {
+    const int r = rows(childCount);
+    return r == 0 ? 0 : padding.y * 2 + r * cellSize.y + (r - 1) * spacing.y;
+  }
+  // Cell `index` relative to the grid's top-left, with the scroll applied.
+  Rect cell(int index, float scrolled) const {
+    const int c = columns < 1 ? 1 : columns;
+    const int row = index / c, column = index % c;
+    return {padding.x + column * (cellSize.x + spacing.x), padding.y + row * (cellSize.y + spacing.y) - scrolled,
+            cellSize.x, cellSize.y};
+  }
+  // Scrolls by `delta` reference pixels, kept between the first row at the top and the last row at the
+  // bottom of a view `viewHeight` high.
+  void scrollBy(float delta, float viewHeight, int childCount) {
+    const float most = contentHeight(childCount) - viewHeight;
+    scroll += delta;
+    if (scroll > most) scroll = most;
+    if (scroll < 0) scroll = 0;
+  }
+};
+
 // A filled rectangle (a panel, a background, a lock overlay), with an optional picture.
 struct Image {
   Color color = Color::white();
