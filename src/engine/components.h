@@ -182,8 +182,8 @@ struct ScrollGrid {
   Rect cell(int index, float scrolled) const {
     const int c = columns < 1 ? 1 : columns;
     const int row = index / c, column = index % c;
-    return {padding.x + column * (cellSize.x + spacing.x), padding.y + row * (cellSize.y + spacing.y) - scrolled,
-            cellSize.x, cellSize.y};
+    return {padding.x + column * (cellSize.x + spacing.x),
+            padding.y + row * (cellSize.y + spacing.y) - scrolled, cellSize.x, cellSize.y};
   }
   // Scrolls by `delta` reference pixels, kept between the first row at the top and the last row at the
   // bottom of a view `viewHeight` high.

@@ -4,9 +4,12 @@
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_files.h"
 #include "engine/scene_values.h"
 
 namespace engine {
+
+struct Engine::PathIndex : std::unordered_map<std::string, SceneObject*> {};
 
 using nlohmann::json;
 
@@ -66,8 +69,7 @@ SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, Built
   return &o;
 }
 
-void Engine::applyFields(const BuiltObjects& built,
-                         const std::unordered_map<std::string, SceneObject*>& byPath) {
+void Engine::applyFields(const BuiltObjects& built, const PathIndex& byPath) {
   auto ref = [&](const json& v) -> ObjectRef {
     if (!v.is_string()) return {};
     auto it = byPath.find(v.get<std::string>());
@@ -124,7 +126,7 @@ void Engine::activateBuilt(const std::vector<SceneObject*>& roots) {
 void Engine::buildScene(const SceneDef& def) {
   BuiltObjects built;
   std::vector<SceneObject*> roots;
-  std::unordered_map<std::string, SceneObject*> byPath;
+  PathIndex byPath;
   building_ = true;
   for (const ObjectDef& r : def.roots) {
     const size_t first = built.size();
@@ -139,14 +141,24 @@ void Engine::buildScene(const SceneDef& def) {
   activateBuilt(roots);
 }
 
+bool Engine::hasTemplate(std::string_view templateName) const {
+  return library_->findTemplate(templateName) != nullptr;
+}
+
+ObjectRef Engine::clone(std::string_view templateName) {
+  const SceneDef* def = library_->findTemplate(templateName);
+  if (!def || def->roots.empty()) return clone(templateName, {0, 0, 0}, kIdentity);  // logs the miss
+  return clone(templateName, def->roots[0].position, eulerDegrees(def->roots[0].rotation));
+}
+
 ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotation) {
-  const SceneDef* def = library_.findTemplate(templateName);
+  const SceneDef* def = library_->findTemplate(templateName);
   if (!def || def->roots.empty()) {
     Log::warning("scene: no template named '" + std::string(templateName) + "' to clone");
     return {};
   }
   BuiltObjects built;
-  std::unordered_map<std::string, SceneObject*> byPath;
+  PathIndex byPath;
   const bool wasBuilding = building_;
   building_ = true;
   SceneObject* root = buildObject(def->roots[0], nullptr, built);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void Settings::load(const std::filesystem::path& file) {
+void Settings::load(const std::string& file) {
   texts_.clear();
   std::ifstream in(file);
   if (!in) return;
@@ -15,18 +15,18 @@ void Settings::load(const std::filesystem::path& file) {
   try {
     j = nlohmann::json::parse(in);
   } catch (const nlohmann::json::parse_error& e) {
-    Log::error("settings: " + file.string() + ": not valid JSON: " + e.what());
+    Log::error("settings: " + file + ": not valid JSON: " + e.what());
     return;
   }
   if (!j.is_object()) {
-    Log::error("settings: " + file.string() + ": the top level must be a JSON object");
+    Log::error("settings: " + file + ": the top level must be a JSON object");
     return;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it.value().is_string())
       texts_[it.key()] = it.value().get<std::string>();
     else
-      Log::error("settings: " + file.string() + ": key '" + it.key() + "' must be a string, found " +
+      Log::error("settings: " + file + ": key '" + it.key() + "' must be a string, found " +
                  it.value().type_name());
   }
 }

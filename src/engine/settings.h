@@ -3,7 +3,6 @@
 // is logged with the file and the key at fault, and its good values are kept.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,7 +11,7 @@ namespace engine {
 
 class Settings {
  public:
-  void load(const std::filesystem::path& file);
+  void load(const std::string& file);
   // The text under the key, or "" when it is absent or not text.
   const std::string& text(std::string_view key) const;
   void setText(std::string_view key, std::string_view value) { texts_[std::string(key)] = value; }

@@ -38,14 +38,12 @@ void MenuTruck::describe(engine::ClassDescription<MenuTruck>& d) {
 
 void MenuTruck::onStarted() {
   if (!menuTruck) return;
-  const engine::SceneDef* def = host().library().findTemplate(menuTruck.name);
-  if (!def || def->roots.empty()) {
+  if (!host().hasTemplate(menuTruck.name)) {
     engine::Log::warning("motion: MenuTruck on '" + object().path() +
                          "': field menuTruck names no template '" + menuTruck.name + "'");
     return;
   }
-  const engine::ObjectDef& root = def->roots[0];
-  host().clone(menuTruck.name, root.position, engine::eulerDegrees(root.rotation));
+  host().clone(menuTruck.name);
 }
 
 KORVALEN_REGISTER(CatMove);

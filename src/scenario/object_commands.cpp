@@ -1,6 +1,7 @@
 // Commands that act on scene objects and behaviours: place, clone, set, call, press and touch.
 #include <ostream>
 
+#include "engine/scene_files.h"
 #include "scenario/addresses.h"
 #include "scenario/command.h"
 #include "scenario/scenario_runner.h"

@@ -33,7 +33,7 @@ void SplashScreen::onStarted() {
     splashLogoPos = {0, 0, width, height};
   } else {
     int w = 0, h = 0;
-    if (!splashLogo.empty() && !host().library().pictureSize(splashLogo, w, h))
+    if (!splashLogo.empty() && !host().pictureSize(splashLogo, w, h))
       engine::Log::warning("splash: no picture '" + splashLogo + "' (textures/" + splashLogo +
                            ".png) to take the logo's size from, on object '" + object().path() + "'");
     splashLogoPos = {width * 0.5f - w * 0.5f, height * 0.5f - h * 0.5f, static_cast<float>(w),
@@ -44,8 +44,7 @@ void SplashScreen::onStarted() {
     host().keepAcrossLoads(object());
     if (auto* cam = oldCamGO.get()) host().keepAcrossLoads(*cam);
   }
-  if (host().library().buildList().size() < 2 || levelToLoad.empty())
-    engine::Log::warning("Invalid levelToLoad value.");
+  if (host().buildListSize() < 2 || levelToLoad.empty()) engine::Log::warning("Invalid levelToLoad value.");
 }
 
 void SplashScreen::onFrame() {
