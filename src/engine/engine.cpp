@@ -41,6 +41,12 @@ Engine::Engine(EngineServices services)
 
 int Engine::buildListSize() const { return static_cast<int>(library_->buildList().size()); }
 
+std::string Engine::sceneNameAt(int buildIndex) const {
+  const auto& list = library_->buildList();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
+                                                                       : std::string();
+}
+
 bool Engine::pictureSize(std::string_view name, int& width, int& height) const {
   return library_->pictureSize(name, width, height);
 }

@@ -112,6 +112,8 @@ class Engine {
   void loadScene(int buildIndex);
   // How many scenes the build list holds.
   int buildListSize() const;
+  // The name of the scene at a build index ("" past the list's end).
+  std::string sceneNameAt(int buildIndex) const;
   AsyncSceneLoad loadSceneAsync(std::string_view name);
   // Applies a load right away (between frames); false when the scene is missing or broken.
   bool loadSceneNow(std::string_view name);
