@@ -145,18 +145,18 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 void Engine::indexTag(SceneObject& o, const std::string& oldTag) {
-  if (oldTag != "Untagged") {
+  if (oldTag != kUntagged) {
     auto it = tagged_.find(oldTag);
     if (it != tagged_.end()) {
       auto& v = it->second;
       v.erase(std::remove(v.begin(), v.end(), &o), v.end());
     }
   }
-  if (o.tag_ != "Untagged") tagged_[o.tag_].push_back(&o);
+  if (o.tag_ != kUntagged) tagged_[o.tag_].push_back(&o);
 }
 
 void Engine::unindexTag(SceneObject& o) {
-  if (o.tag_ == "Untagged") return;
+  if (o.tag_ == kUntagged) return;
   auto it = tagged_.find(o.tag_);
   if (it == tagged_.end()) return;
   auto& v = it->second;
@@ -540,6 +540,14 @@ void Engine::loadScene(int buildIndex) {
   loadScene(list[buildIndex].name);
 }
 
+int Engine::buildIndex(std::string_view sceneName) const { return library_->buildIndex(sceneName); }
+
+std::string Engine::sceneName(int buildIndex) const {
+  const auto& list = library_->buildList();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
+                                                                       : std::string();
+}
+
 AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
   AsyncSceneLoad handle;
   pendingScene_ = std::string(name);
@@ -550,6 +558,7 @@ AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
 
 bool Engine::loadSceneNow(std::string_view name) {
   if (inFrame_) {
+    if (!library_->scene(name)) return false;
     loadScene(name);
     return true;
   }

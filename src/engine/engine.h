@@ -115,9 +115,15 @@ class Engine {
   // The name of the scene at a build index ("" past the list's end).
   std::string sceneNameAt(int buildIndex) const;
   AsyncSceneLoad loadSceneAsync(std::string_view name);
-  // Applies a load right away (between frames); false when the scene is missing or broken.
+  // Between frames, loads at once. During a frame a load can only be applied at the frame's end: the
+  // scene is read and checked now, and the load is asked for only if it can happen. Either way, false
+  // when the scene is missing or broken (nothing changes, the error is logged), true when it is (or
+  // will be, at the end of this frame) the current scene.
   bool loadSceneNow(std::string_view name);
   const std::string& currentScene() const { return currentScene_; }
+  // The build list: a scene's index (-1 when it is not listed) and the name at an index ("" when none).
+  int buildIndex(std::string_view sceneName) const;
+  std::string sceneName(int buildIndex) const;
 
   // Calls a named operation of a behaviour after a delay of game time.
   void callLater(Behaviour& b, std::string_view operation, float delaySeconds);

@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/sequence.h"
+#include "state/process_state.h"
 
 class GuiManagers : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(GuiManagers)
@@ -15,8 +16,8 @@ class GuiManagers : public engine::Behaviour {
   // Panels by index: 0 main, 1 level grid, 2 exit, 3 loading, 4 showroom.
   std::vector<engine::ObjectRef> Guipanels;
   // The level number chosen in the menu; 0 until the first level button of a run is pressed. It lives
-  // in memory for the whole run, across scene loads.
-  static inline int lvlNumber = 0;
+  // with the game's other class-wide values in state/process_state.h, for the whole run.
+  static inline int& lvlNumber = state::processState().lvlNumber;
   engine::ObjectRef Sound_On;
   engine::ObjectRef Sound_Off;
   engine::ObjectRef levelsPanel;       // child i holds the button of level i + 1

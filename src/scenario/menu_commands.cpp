@@ -1,5 +1,5 @@
 // Commands for the menus and the system around the game: starting from the first scene of the build
-// list, a single touch, the screen size, and checks of buttons, what the game asked of the system,
+// list, a single touch, and checks of buttons, what the game asked of the system,
 // the overlay and the textures renderers show.
 #include <cmath>
 
@@ -47,15 +47,6 @@ void touch(Command& c) {
     }
     input.anyHeld = true;
   });
-}
-
-// "screen W H": the screen's size in pixels.
-void screen(Command& c) {
-  int w, h;
-  if (c.size() != 3) return c.malformed("usage: screen WIDTH HEIGHT");
-  if (!c.intWord(1, w, 1, 16384) || !c.intWord(2, h, 1, 16384)) return;
-  c.engine().system().screenWidth = w;
-  c.engine().system().screenHeight = h;
 }
 
 bool objectOf(Command& c, engine::SceneObject*& out) {
@@ -141,7 +132,6 @@ void material(Command& c) {
 const bool registered = addCommands({
     {"start", start},
     {"touch", touch},
-    {"screen", screen},
     {"expect interactable", interactable},
     {"expect opened", opened},
     {"expect shared", shared},
