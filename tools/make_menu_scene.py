@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu side of the game: the splash scene (build index 0), the menu scene "MainMenuFinal"
 with its five panels, 200 level buttons and their lock overlays, the showroom and the showroom dragon,
-the small "MainMenu" scene of secondary screens, and the splash logo picture. The game loads only the
-files this writes:
+and the small "MainMenu" scene of secondary screens. The game loads only the files this writes:
 
     python3 tools/make_menu_scene.py assets
 
@@ -11,16 +10,13 @@ so the window draws the menus as written here. Children of a ScrollGrid take its
 """
 import json
 import os
-import struct
 import sys
-import zlib
 
 from scene_gen.menus import DRAGONS, SKINS, SKIN_MATERIAL, skin_changer
 
 LEVELS = 200
 PRICE = 1000  # per dragon number
-LOGO = "korvalen_logo"
-LOGO_SIZE = (512, 256)
+LOGO = "logo"  # made by make_textures.py
 
 PANEL = [0.05, 0.07, 0.12, 0.92]
 DIM = [0, 0, 0, 0.6]
@@ -110,7 +106,7 @@ def level_panel():
                    {"type": "Button", "interactable": False,
                     "onClick": [binding(MENU, "GuiManagers", "lvlSelection", n)]})
                for n in range(1, LEVELS + 1)]
-    locks = [obj(f"Lock{n:03d}", image(LOCK, "lock")) for n in range(1, LEVELS + 1)]
+    locks = [obj(f"Lock{n:03d}", image(LOCK)) for n in range(1, LEVELS + 1)]
     view = obj("LevelView", rect((0, 0), (1, 1), (40, 120), (-40, -30)), children=[
         obj("LevelGrid", fill(), grid, children=buttons),
         obj("LevelLocks", fill(), dict(grid, scrollWith=GRID), children=locks),
@@ -197,8 +193,8 @@ def main_menu_final():
             obj("ShowroomDragon",
                 {"type": "Renderer", "mesh": "dragon", "material": SKIN_MATERIAL, "texture": SKINS[0]},
                 skin_changer(), {"type": "Rotate"}, position=[0, 0, 0],
-                children=[obj("Wings", {"type": "Renderer", "mesh": "dragon_wings", "material": SKIN_MATERIAL,
-                                        "texture": SKINS[0]})]),
+                children=[obj("Wings", {"type": "Renderer", "mesh": "capsule", "material": SKIN_MATERIAL,
+                                        "texture": SKINS[0]}, position=[0, 0.4, 0], scale=[2.4, 0.1, 0.6])]),
         ]),
         obj(CANVAS, children=[main_panel(), level_panel(), exit_panel(), loading_panel(), showroom_panel(),
                               sound_icons()]),
@@ -284,32 +280,6 @@ def main_menu():
     ]}
 
 
-def png(width, height, pixel):
-    """A small RGBA PNG without any library: `pixel(x, y)` gives (r, g, b, a)."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-def logo_pixel(x, y):
-    w, h = LOGO_SIZE
-    # A flame-coloured band on a dark plate, brighter towards its middle.
-    band = abs(y - h / 2) < h * 0.22
-    glow = 1 - abs(x - w / 2) / (w / 2)
-    if band:
-        return (255, int(90 + 120 * glow), 20, 255)
-    return (20, 24, 36, 255)
-
-
 def write(path, scene):
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)
@@ -321,9 +291,6 @@ def main(assets):
     write(os.path.join(scenes, "splash.json"), splash())
     write(os.path.join(scenes, "main_menu_final.json"), main_menu_final())
     write(os.path.join(scenes, "main_menu.json"), main_menu())
-    os.makedirs(os.path.join(assets, "textures"), exist_ok=True)
-    with open(os.path.join(assets, "textures", LOGO + ".png"), "wb") as f:
-        f.write(png(*LOGO_SIZE, logo_pixel))
 
 
 if __name__ == "__main__":

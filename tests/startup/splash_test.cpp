@@ -12,7 +12,7 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr const char* kLogo = "korvalen_logo";  // 512 x 256 in the shipped assets
+constexpr const char* kLogo = "logo";  // 512 x 256 in the shipped assets
 
 struct Splash {
   TestWorld w{{.physics = false}};
