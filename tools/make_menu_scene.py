@@ -14,6 +14,11 @@ import sys
 
 from scene_gen.menus import DRAGONS, SKINS, SKIN_MATERIAL, skin_changer
 
+try:  # the advert objects, made once per run by the first scene
+    from scene_gen.ads import add_ads
+except ImportError:
+    add_ads = None
+
 LEVELS = 200
 PRICE = 1000  # per dragon number
 LOGO = "logo"  # made by make_textures.py
@@ -209,12 +214,17 @@ def sound_effects():
 
 
 def splash():
-    return {"name": "Splash", "objects": [
+    """The first scene: the long-lived objects (the sound-effect player, the advert manager and its
+    start-up) are made here; later scenes' copies give way to them."""
+    scene = {"name": "Splash", "objects": [
         sound_effects(),
         obj("SplashCamera", {"type": "Camera", "main": True, "depth": 0}),
         obj("Logo", {"type": "SplashScreen", "splashLogo": LOGO, "levelToLoad": "MainMenuFinal"},
             {"type": "splashes"}),
     ]}
+    if add_ads:
+        add_ads(scene)
+    return scene
 
 
 def main_menu():
