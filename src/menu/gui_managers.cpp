@@ -63,16 +63,13 @@ void GuiManagers::onFrame() {
 
 void GuiManagers::soundStateStep() {
   const int s = host().store().getInt(keys::Sound, 0);
-  if (s > 1) {
-    setShown(Sound_On, false);
-    setShown(Sound_Off, true);
-    host().setMasterPause(true);
-  }
-  if (s > 2) {
-    setShown(Sound_On, true);
-    setShown(Sound_Off, false);
-    host().setMasterPause(false);
-  }
+  if (s <= 1) return;  // no setting: the icons and the pause stay as they are
+  // Above 1 the sound goes off, and above 2 on again: only the outcome is applied, so a steady
+  // setting neither flickers the icons nor pauses and resumes the sound device every frame.
+  const bool on = s > 2;
+  setShown(Sound_On, on);
+  setShown(Sound_Off, !on);
+  if (host().masterPaused() != !on) host().setMasterPause(!on);
 }
 
 void GuiManagers::backKeyStep() {

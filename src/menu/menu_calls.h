@@ -51,8 +51,7 @@ inline void showPanels(const std::vector<engine::ObjectRef>& panels, std::initia
 // again, so 2 is off, 3 and more on, and 0 or 1 leave the pause as it is.
 inline void applyMenuSoundSetting(engine::Engine& host) {
   const int s = host.store().getInt(keys::Sound, 0);
-  if (s > 1) host.setMasterPause(true);
-  if (s > 2) host.setMasterPause(false);
+  if (s > 1) host.setMasterPause(s <= 2);
 }
 
 }  // namespace menu
