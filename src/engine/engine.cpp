@@ -588,6 +588,7 @@ bool Engine::applySceneLoad() {
   }
   applyDestroys();
   buildScene(*def);
+  services_.store->checkpointSoon();
   currentScene_ = name;
   if (done) *done = true;
   forEachObject([&](SceneObject& o) {
