@@ -7,6 +7,9 @@
 //                                  from its most common colour)
 //   colour X0 Y0 X1 Y1 R G B [P]   at least P% (default 5) of the region is within 48 per channel of
 //                                  the colour R G B (0 to 255)
+//   no-colour X0 Y0 X1 Y1 R G B [P]
+//                                  at most P% (default 1) of the region is within 48 of R G B: an
+//                                  element that must not be there (a locked level drawn as open)
 //   varied X0 Y0 X1 Y1 [P]         at least P% (default 2) of the region differs from the region's own
 //                                  most common colour: something (text, a bar) is drawn there
 // Prints one line per check; exits 0 when all held, 1 when one failed, 2 on a bad command line.
@@ -114,18 +117,20 @@ int main(int argc, char** argv) {
       const bool held = differs >= 2.0;
       std::printf("%s: not-blank: %.1f%% differs from the main colour\n", held ? "ok" : "FAIL", differs);
       ok = ok && held;
-    } else if (check == "colour") {
+    } else if (check == "colour" || check == "no-colour") {
+      const bool absent = check == "no-colour";
       Region r{};
       double c[3];
       if (!region(i, r)) return std::fprintf(stderr, "screenshot_check: colour needs X0 Y0 X1 Y1 R G B\n"), 2;
       for (double& v : c)
         if (i >= argc || !number(argv[i++], 0, 255, v))
           return std::fprintf(stderr, "screenshot_check: colour needs R G B from 0 to 255\n"), 2;
-      const double want = optionalPercent(i, 5);
+      const double want = optionalPercent(i, absent ? 1 : 5);
       const double got = share(p, r, {int(c[0]), int(c[1]), int(c[2])}, true, kTolerance);
-      const bool held = got >= want;
-      std::printf("%s: colour %g %g %g in [%d,%d)-[%d,%d): %.1f%% (want %g%%)\n", held ? "ok" : "FAIL", c[0],
-                  c[1], c[2], r.x0, r.y0, r.x1, r.y1, got, want);
+      const bool held = absent ? got <= want : got >= want;
+      std::printf("%s: %s %g %g %g in [%d,%d)-[%d,%d): %.1f%% (want %s %g%%)\n", held ? "ok" : "FAIL",
+                  check.c_str(), c[0], c[1], c[2], r.x0, r.y0, r.x1, r.y1, got,
+                  absent ? "at most" : "at least", want);
       ok = ok && held;
     } else if (check == "varied") {
       Region r{};

@@ -119,8 +119,8 @@ bool WindowHost::open(std::string& why) {
   }
 
   // The system services the game calls: the browser, the clipboard as share sheet.
-  e.system().openUrl = [](const std::string& url) { sdl::openInBrowser(url); };
-  e.system().share = [this](const std::string& title, const std::string& link) {
+  e.system().onOpenUrl = [](const std::string& url) { sdl::openInBrowser(url); };
+  e.system().onShare = [this](const std::string& title, const std::string& link) {
     sdl::shareByClipboard(title, link, [this](const std::string& line) { out_->ui.notify(line); });
   };
 
@@ -280,7 +280,7 @@ bool WindowHost::step(int frames, float frameTime) {
     pollEvents();
     e.frame(frameTime);
     drawFrame();
-    if (e.quitRequested()) running_ = false;
+    if (e.quitRequested() || e.system().quitAsked()) running_ = false;
   }
   return running_;
 }
@@ -298,7 +298,7 @@ int WindowHost::run() {
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
     last = now;
     e.frame(dt);
-    if (e.quitRequested()) break;
+    if (e.quitRequested() || e.system().quitAsked()) break;
     if (out_->minimised) {
       // Nothing is seen: keep the game ticking slowly without drawing.
       SDL_Delay(50);

@@ -123,6 +123,27 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
   }
   if (o.childCount() == 0) return;
 
+  // A scroll grid lays its children out in cells (the level grid); one that follows another grid
+  // scrolls with it (the lock overlays over the level buttons).
+  if (const engine::ScrollGrid* g = o.component<engine::ScrollGrid>(); g && isUi) {
+    float scrolled = g->scroll;
+    const engine::SceneObject* lead = g->scrollWith.get();
+    const engine::ScrollGrid* leadGrid = lead ? lead->component<engine::ScrollGrid>() : nullptr;
+    if (leadGrid)
+      scrolled = leadGrid->scroll;
+    else
+      grids_.push_back({o.ref(), rect, o.childCount()});
+    const float scale = uiScale(screenH);
+    const ImVec4 inner = intersect(clip, rect);
+    int index = 0;
+    for (engine::SceneObject* kid : o.children()) {
+      const engine::Rect c = g->cell(index++, scrolled);
+      const engine::Rect cell{rect.x + c.x * scale, rect.y + c.y * scale, c.width * scale, c.height * scale};
+      layout(*kid, cell, true, inner, screenH, textures);
+    }
+    return;
+  }
+
   // A group whose children reach past its rectangle scrolls (the level grid): clip and offset them.
   engine::Rect content = rect;
   bool overflow = false;
@@ -199,6 +220,34 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
   }
   if (!io.MouseDown[0]) dragging_ = 0;
 
+  // Scroll grids scroll in reference pixels, by the wheel or a drag that started inside them.
+  for (const GridView& gv : grids_) {
+    engine::SceneObject* o = gv.object.get();
+    engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
+    if (!g || !pointerValid || !contains(gv.rect, p)) continue;
+    if (io.MouseWheel != 0) g->scrollBy(-io.MouseWheel * 60.0f, gv.rect.height / scale, gv.children);
+    if (io.MouseClicked[0]) {
+      draggingGrid_ = gv.object;
+      dragStart_ = p;
+      dragMoved_ = false;
+    }
+  }
+  if (draggingGrid_ && io.MouseDown[0]) {
+    for (const GridView& gv : grids_) {
+      if (!(gv.object == draggingGrid_)) continue;
+      engine::SceneObject* o = gv.object.get();
+      engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
+      if (!g) break;
+      if (std::fabs(p.y - dragStart_.y) > kDragThreshold) dragMoved_ = true;
+      if (dragMoved_) {
+        g->scrollBy(-io.MouseDelta.y / scale, gv.rect.height / scale, gv.children);
+        pressed_ = {};
+      }
+      break;
+    }
+  }
+  if (!io.MouseDown[0]) draggingGrid_ = {};
+
   if (io.MouseClicked[0])
     pressed_ =
         (top && top->kind == ItemKind::Button && top->interactable) ? top->object : engine::ObjectRef{};
@@ -215,7 +264,7 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
   }
 }
 
-void UiDrawer::drawItems(ImDrawList& list, float scale) {
+void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
   const ImGuiIO& io = ImGui::GetIO();
   for (const Item& it : items_) {
     engine::SceneObject* o = it.object.get();
@@ -233,7 +282,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
         break;
       case ItemKind::Button: {
         const bool hovered = it.interactable && contains(it.hit, io.MousePos) && !pressed_;
-        const bool down = it.interactable && pressed_ == it.object;
+        // Held under the pointer, or clicked in this frame or the last (a key, a scenario, a tap).
+        const bool down = it.interactable && (pressed_ == it.object || o->button()->pressed(frame));
         engine::Color base = it.color;
         if (!it.interactable)
           base = {0.38f, 0.36f, 0.35f, 0.8f};
@@ -269,7 +319,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
           ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, l->text.c_str());
         }
         const bool onButton = o->button() != nullptr;
-        const float sink = onButton && pressed_ == it.object ? 3.0f * scale : 0.0f;
+        const bool down = onButton && (pressed_ == it.object || o->button()->pressed(frame));
+        const float sink = down ? 3.0f * scale : 0.0f;
         const float pad = 6.0f * scale;
         const float x = l->align == "left"    ? a.x + pad
                         : l->align == "right" ? b.x - pad - ts.x
@@ -288,9 +339,9 @@ void UiDrawer::drawItems(ImDrawList& list, float scale) {
 }
 
 void UiDrawer::drawOverlay(engine::Engine& engine, ImDrawList& list, const TextureLookup& textures) {
-  const auto& draws = engine.overlay().draws();
+  const engine::OverlayDraw* draws = engine.overlay().draws();
   overlayOrder_.clear();
-  for (std::size_t i = 0; i < draws.size(); ++i) overlayOrder_.push_back(i);
+  for (std::size_t i = 0; i < engine.overlay().drawCount(); ++i) overlayOrder_.push_back(i);
   // Lower depths are drawn over higher ones; equal depths keep their order.
   std::stable_sort(overlayOrder_.begin(), overlayOrder_.end(),
                    [&](std::size_t x, std::size_t y) { return draws[x].depth > draws[y].depth; });
@@ -344,6 +395,7 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   const engine::Rect screen{0, 0, static_cast<float>(widthPx), screenH};
   const ImVec4 screenClip{0, 0, screen.width, screen.height};
   items_.clear();
+  grids_.clear();
   for (auto& [key, s] : scrolls_) s.seen = false;
   engine.forEachObject([&](engine::SceneObject& o) {
     if (!o.parent()) layout(o, screen, false, screenClip, screenH, textures);
@@ -359,7 +411,7 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   }
 
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  drawItems(list, scale);
+  drawItems(list, scale, engine.time().frameCount);
   drawOverlay(engine, list, textures);
   if (drawOnTop) drawOnTop(list, screen, scale);
   drawNotice(list, screen, scale);

@@ -55,6 +55,11 @@ class UiDrawer {
     unsigned texture = 0;
     bool interactable = true;
   };
+  struct GridView {
+    engine::ObjectRef object;
+    engine::Rect rect;
+    int children = 0;
+  };
   struct Scroll {
     float x = 0, y = 0;
     float maxX = 0, maxY = 0;
@@ -65,7 +70,7 @@ class UiDrawer {
   void layout(engine::SceneObject& object, engine::Rect parent, bool parentIsUi, ImVec4 clip, float screenH,
               const TextureLookup& textures);
   void handlePointer(engine::Engine& engine, float scale);
-  void drawItems(ImDrawList& list, float scale);
+  void drawItems(ImDrawList& list, float scale, long frame);
   void drawOverlay(engine::Engine& engine, ImDrawList& list, const TextureLookup& textures);
   void drawNotice(ImDrawList& list, const engine::Rect& screen, float scale);
 
@@ -77,6 +82,8 @@ class UiDrawer {
   bool blocked_ = false;
   std::vector<Item> items_;
   std::unordered_map<std::uint64_t, Scroll> scrolls_;
+  std::vector<GridView> grids_;  // scroll grids the player scrolls, this frame
+  engine::ObjectRef draggingGrid_;
   std::uint64_t dragging_ = 0;  // the scroll group being dragged
   ImVec2 dragStart_{};
   bool dragMoved_ = false;
