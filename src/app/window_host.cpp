@@ -262,6 +262,11 @@ void WindowHost::drawAdsAndUi(int w, int h, const sdl::TextureLookup& textures) 
     out_->banners.push_back({b.size == engine::BannerSize::MediumRectangle,
                              b.position == engine::BannerPosition::BottomLeft, b.filled});
   out_->ui.setBlocked(card.kind != sdl::AdCardView::Kind::None);
+  // A banner covers the buttons under it.
+  const engine::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  out_->ui.coveredAreas().clear();
+  for (const sdl::AdBannerView& b : out_->banners)
+    if (b.filled) out_->ui.coveredAreas().push_back(sdl::bannerRect(b, screen, sdl::uiScale(screen.height)));
   sdl::AdAction action = sdl::AdAction::None;
   const bool back = out_->input.backPressed();
   const float minTarget = sdl::minTouchTargetPx(out_->window.dpi());

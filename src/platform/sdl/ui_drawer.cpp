@@ -184,7 +184,9 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
   const bool pointerValid = p.x > -1e6f && p.y > -1e6f;
   // The topmost element under the pointer takes it: later items are drawn over earlier ones.
   const Item* top = nullptr;
-  if (pointerValid) {
+  bool covered = false;
+  for (const engine::Rect& r : covered_) covered = covered || (pointerValid && contains(r, p));
+  if (pointerValid && !covered) {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
       if (it->kind == ItemKind::Label) continue;
       const engine::Rect& r = it->kind == ItemKind::Button ? it->hit : it->rect;
@@ -194,7 +196,7 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
       }
     }
   }
-  pointerOverUi_ = top != nullptr;
+  pointerOverUi_ = top != nullptr || covered;
 
   // Scrolling: the wheel over a group, or a drag that started inside it.
   for (auto& [key, s] : scrolls_) {

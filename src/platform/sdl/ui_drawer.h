@@ -36,6 +36,8 @@ class UiDrawer {
   void draw(engine::Engine& engine, int widthPx, int heightPx, const TextureLookup& textures);
   // While something covers the whole screen (an advert card), the scene's UI takes no presses.
   void setBlocked(bool blocked) { blocked_ = blocked; }
+  // Areas drawn over the UI (banners) that take the presses falling on them, this frame.
+  std::vector<engine::Rect>& coveredAreas() { return covered_; }
   // Shows a line of text near the bottom of the screen for `seconds`.
   void notify(std::string text, float seconds = 2.5f);
   // Extra drawing (advert cards) on top of everything, inside the UI frame.
@@ -80,6 +82,7 @@ class UiDrawer {
   float minTarget_ = 34;
   bool pointerOverUi_ = false;
   bool blocked_ = false;
+  std::vector<engine::Rect> covered_;
   std::vector<Item> items_;
   std::unordered_map<std::uint64_t, Scroll> scrolls_;
   std::vector<GridView> grids_;  // scroll grids the player scrolls, this frame
