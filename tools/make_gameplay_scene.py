@@ -10,6 +10,7 @@ import math
 import sys
 
 from scene_gen.flow import add_flow
+from scene_gen.looks import add_looks
 
 VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
 ROAD_Z = (-150.0, 150.0)  # two straight roads along x
@@ -205,6 +206,7 @@ def main(out_path):
         ],
     }
     add_flow(scene)
+    add_looks(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

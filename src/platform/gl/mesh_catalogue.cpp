@@ -89,8 +89,8 @@ CatalogueMesh dragon() {
   Vec3 at{0, 0.1f, -2.0f};
   float width = 0.8f;
   for (int i = 0; i < 6; ++i) {
-    const Vec3 next = at + Vec3{0, -0.12f * float(i), -0.95f};
-    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.05f}, 0.8f, 1);
+    const Vec3 next = at + Vec3{0, -0.07f * float(i), -0.9f};
+    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.25f}, 0.8f, 1);
     at = next;
     width *= 0.78f;
   }
@@ -108,7 +108,7 @@ CatalogueMesh dragon() {
 // Road vehicles: 3 m wide, 2 m tall, 6 m long, centred; the wheels are separate objects.
 CatalogueMesh truck() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.72f, 0.16f, 0.12f));
   b.taperedBox({0, 0.05f, 1.9f}, {2.7f, 1.7f, 2.0f}, 0.92f, 0.8f, -0.15f);  // cab
   b.setPaint(kGlass);
   b.box({0, 0.45f, 2.86f}, {2.3f, 0.6f, 0.1f});
@@ -126,7 +126,7 @@ CatalogueMesh truck() {
 
 CatalogueMesh tanker() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.16f, 0.32f, 0.66f));
   b.taperedBox({0, 0.05f, 2.05f}, {2.6f, 1.7f, 1.7f}, 0.9f, 0.8f, -0.1f);
   b.setPaint(kGlass);
   b.box({0, 0.45f, 2.86f}, {2.2f, 0.55f, 0.1f});
@@ -153,7 +153,7 @@ CatalogueMesh wheel() {
 // Helicopters: 3 m wide, 3 m tall, 8 m long, centred; rotors are separate objects.
 CatalogueMesh heli() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.36f, 0.42f, 0.26f));
   b.sphere({0, -0.1f, 1.0f}, {1.25f, 1.2f, 2.4f}, 5, 10);                // cabin
   b.taperedBox({0, 0.25f, -2.4f}, {0.7f, 0.6f, 3.4f}, 0.6f, 1.0f);       // tail boom
   b.taperedBox({0, 1.0f, -3.85f}, {0.15f, 1.3f, 0.8f}, 1, 0.6f, -0.2f);  // fin
@@ -197,7 +197,7 @@ CatalogueMesh tailRotor() {
 // Boats: 5 m wide, 3 m tall, 12 m long, centred, floating with the waterline at -0.6.
 CatalogueMesh boat() {
   MeshBuilder b(0.4f);
-  b.setPaint(paint(0.9f, 0.9f, 0.92f));
+  b.setPaint(paint(0.4f, 0.44f, 0.5f));
   b.taperedBox({0, -0.7f, -0.8f}, {4.0f, 1.4f, 8.4f}, 1.25f, 1.0f);  // hull, flaring upwards
   // Bow: two slanted sides meeting at the stem.
   const Vec3 l0{-2.5f, 0.0f, 3.4f}, r0{2.5f, 0.0f, 3.4f}, lb{-2.0f, -1.4f, 3.4f}, rb{2.0f, -1.4f, 3.4f};
@@ -207,7 +207,7 @@ CatalogueMesh boat() {
   b.triangle(l0, stemTop, r0);
   b.setPaint(paint(0.45f, 0.12f, 0.1f, false));
   b.box({0, -1.35f, -0.8f}, {3.6f, 0.15f, 8.0f});  // red bottom at the waterline
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.85f, 0.86f, 0.88f));
   b.box({0, 0.7f, -0.8f}, {2.6f, 1.4f, 3.2f});  // cabin
   b.setPaint(kGlass);
   b.box({0, 1.05f, 0.82f}, {2.2f, 0.5f, 0.06f});
@@ -271,26 +271,32 @@ CatalogueMesh jet() {
   return make("jet", b);
 }
 
-// An airliner 30 m long with a 28 m span.
+// An airliner 24 m long with a 22 m span.
 CatalogueMesh airliner() {
   MeshBuilder b(0.2f);
   b.setPaint(kWhite);
   b.setRotation(glm::angleAxis(kPi * 0.5f, Vec3{1, 0, 0}));  // the fuselage along z
-  b.capsule({0, 0, 0}, 1.8f, 30.0f, 10);
+  b.capsule({0, 0, 0}, 1.5f, 24.0f, 10);
   b.setRotation(engine::kIdentity);
   b.setPaint(paint(0.8f, 0.82f, 0.86f));
-  b.taperedBox({0, -0.8f, 0.5f}, {28.0f, 0.35f, 5.0f}, 1, 1);
-  b.taperedBox({0, 0.5f, -13.0f}, {10.0f, 0.3f, 2.5f}, 1, 1);
-  b.taperedBox({0, 3.0f, -13.0f}, {0.3f, 5.0f, 3.5f}, 1, 0.5f, -1.0f);
+  b.taperedBox({0, -0.7f, 0.5f}, {22.0f, 0.3f, 4.0f}, 1, 1);
+  b.taperedBox({0, 0.4f, -10.3f}, {8.0f, 0.25f, 2.0f}, 1, 1);
+  b.taperedBox({0, 1.4f, -10.3f}, {0.25f, 2.8f, 2.6f}, 1, 0.5f, -0.8f);
   b.setPaint(kSteel);
-  b.cylinder({5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
-  b.cylinder({-5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
-  b.setPaint(kGlass);
-  for (int i = 0; i < 10; ++i) {
-    b.box({1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
-    b.box({-1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
-  }
+  b.cylinder({4.5f, -1.3f, 1.5f}, Axis::Z, 0.6f, 2.6f, 8);
+  b.cylinder({-4.5f, -1.3f, 1.5f}, Axis::Z, 0.6f, 2.6f, 8);
+  b.setPaint(paint(0.12f, 0.3f, 0.6f, false));
+  b.box({0, 0, 0}, {3.04f, 0.35f, 20.0f});  // a stripe along the windows
   return make("airliner", b);
+}
+
+// An arrow 1 m long pointing along +z (the scene stretches it).
+CatalogueMesh arrow() {
+  MeshBuilder b(1.0f);
+  b.setPaint(kWhite);
+  b.box({0, 0, -0.15f}, {0.45f, 0.45f, 0.7f});
+  b.cone({0, 0, 0.2f}, Axis::Z, 0.5f, 0.3f, 6);
+  return make("arrow", b);
 }
 
 // A building 1 m on a side (the scene scales it), with rows of windows and a roof edge.
@@ -454,6 +460,7 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
   out.push_back(missile());
   out.push_back(jet());
   out.push_back(airliner());
+  out.push_back(arrow());
   out.push_back(building());
   out.push_back(terrain());
   out.push_back(road());

@@ -65,9 +65,9 @@ TEST(MeshCatalogue, ModelsFitTheirUnits) {
     Vec3 size;  // the unit's collider, centred
   };
   const Case cases[] = {
-      {"truck", {3, 2, 6}},   {"tanker", {3, 2, 6}}, {"heli", {3, 3.4f, 8}},
-      {"boat", {5, 3, 12}},   {"box", {1, 1, 1}},    {"sphere", {1, 1, 1}},
-      {"capsule", {1, 2, 1}}, {"plane", {1, 0, 1}},  {"dragon", {11.5f, 4, 14}},
+      {"truck", {3, 2, 6}},       {"tanker", {3, 2, 6}},     {"heli", {3, 3.4f, 8}}, {"boat", {5, 3, 12}},
+      {"box", {1, 1, 1}},         {"sphere", {1, 1, 1}},     {"capsule", {1, 2, 1}}, {"plane", {1, 0, 1}},
+      {"dragon", {11.5f, 4, 14}}, {"airliner", {22, 5, 24}}, {"jet", {9, 3.2f, 12}}, {"arrow", {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
