@@ -358,37 +358,51 @@ CatalogueMesh terrain() {
       b.setPaint(colourAt(cx + 7, cz - 5, (a.y + c.y + d.y + e.y) * 0.25f));
       b.triangle(a, d, c);
     }
-  // The sea, out to the horizon, a little below the shore.
+  // The sea, out to the horizon, a little below the shore: in cells near the island, so that the
+  // haze (worked out at the corners) deepens smoothly, then in four wide bands where all is haze.
   b.setPaint(paint(0.13f, 0.33f, 0.5f));
-  const float s = 6000, w = -2.0f, in = kHalf - 10;
-  b.quad({-s, w, -s}, {-s, w, s}, {-in, w, s}, {-in, w, -s});
-  b.quad({in, w, -s}, {in, w, s}, {s, w, s}, {s, w, -s});
-  b.quad({-in, w, in}, {-in, w, s}, {in, w, s}, {in, w, in});
-  b.quad({-in, w, -s}, {-in, w, -in}, {in, w, -in}, {in, w, -s});
+  const float w = -2.0f, in = kHalf - 10, near = 3000, far = 5900, cell = 250;
+  for (float x = -near; x < near; x += cell)
+    for (float z = -near; z < near; z += cell) {
+      if (x >= -in && x + cell <= in && z >= -in && z + cell <= in) continue;  // under the island
+      b.quad({x, w, z}, {x, w, z + cell}, {x + cell, w, z + cell}, {x + cell, w, z});
+    }
+  b.quad({-far, w, -far}, {-far, w, far}, {-near, w, far}, {-near, w, -far});
+  b.quad({near, w, -far}, {near, w, far}, {far, w, far}, {far, w, -far});
+  b.quad({-near, w, near}, {-near, w, far}, {near, w, far}, {near, w, near});
+  b.quad({-near, w, -far}, {-near, w, -near}, {near, w, -near}, {near, w, -far});
   return make("terrain", b);
 }
 
 // A straight road 800 m long along x and 14 m wide, with kerbs and a dashed centre line.
 CatalogueMesh road() {
   MeshBuilder b(0.1f);
-  b.setPaint(kWhite);
-  b.plane({0, 0.06f, 0}, 800, 14);
-  b.setPaint(paint(0.55f, 0.55f, 0.52f, false));
-  b.box({0, 0.06f, 7.2f}, {800, 0.2f, 0.6f});
-  b.box({0, 0.06f, -7.2f}, {800, 0.2f, 0.6f});
-  b.setPaint(paint(0.95f, 0.92f, 0.75f, false));
-  for (int i = 0; i < 80; ++i) b.plane({-395.0f + 10.0f * float(i), 0.08f, 0}, 5, 0.3f);
+  // In 20 m pieces: the haze is worked out at the corners.
+  for (int i = 0; i < 40; ++i) {
+    const float x = -390.0f + 20.0f * float(i);
+    b.setPaint(kWhite);
+    b.plane({x, 0.06f, 0}, 20, 14);
+    b.setPaint(paint(0.55f, 0.55f, 0.52f, false));
+    b.box({x, 0.06f, 7.2f}, {20, 0.2f, 0.6f});
+    b.box({x, 0.06f, -7.2f}, {20, 0.2f, 0.6f});
+    b.setPaint(paint(0.95f, 0.92f, 0.75f, false));
+    b.plane({x - 5, 0.08f, 0}, 5, 0.3f);
+    b.plane({x + 5, 0.08f, 0}, 5, 0.3f);
+  }
   return make("road", b, MeshPass::Decal);
 }
 
 // A river 40 m wide running 1300 m along z, out to the sea at both ends, with its banks.
 CatalogueMesh river() {
   MeshBuilder b(0.05f);
-  b.setPaint(kWhite);
-  b.plane({0, 0.03f, 0}, 40, 1300);
-  b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
-  b.plane({21.5f, 0.02f, 0}, 3, 1300);
-  b.plane({-21.5f, 0.02f, 0}, 3, 1300);
+  for (int i = 0; i < 52; ++i) {
+    const float z = -637.5f + 25.0f * float(i);
+    b.setPaint(kWhite);
+    b.plane({0, 0.03f, z}, 40, 25);
+    b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
+    b.plane({21.5f, 0.02f, z}, 3, 25);
+    b.plane({-21.5f, 0.02f, z}, 3, 25);
+  }
   return make("river", b, MeshPass::Decal);
 }
 
