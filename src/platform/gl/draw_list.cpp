@@ -69,7 +69,20 @@ bool isWorldSpaceBar(const SceneObject& object) {
   return true;
 }
 
-const engine::Material& shownMaterial(const engine::Renderer& renderer) { return renderer.material; }
+namespace {
+// The engine decides which material a renderer shows (its own, or the shared one it draws with, so
+// that a skin set on a shared material shows on every object using it); where the engine has no shared
+// materials, a renderer shows its own.
+template <class R>
+const engine::Material& materialShownBy(const R& r) {
+  if constexpr (requires { r.shown(); })
+    return r.shown();
+  else
+    return r.material;
+}
+}  // namespace
+
+const engine::Material& shownMaterial(const engine::Renderer& renderer) { return materialShownBy(renderer); }
 
 DrawList::DrawList(const std::vector<CatalogueMesh>& meshes) : meshes_(meshes) {
   for (int i = 0; i < int(meshes.size()); ++i) byName_.emplace_back(meshes[std::size_t(i)].name, i);

@@ -309,14 +309,16 @@ CatalogueMesh building() {
     const float y = -0.38f + 0.18f * float(row);
     for (int col = 0; col < 3; ++col) {
       const float x = -0.3f + 0.3f * float(col);
-      b.box({x, y, 0.5f}, {0.16f, 0.09f, 0.02f});
-      b.box({x, y, -0.5f}, {0.16f, 0.09f, 0.02f});
-      b.box({0.5f, y, x}, {0.02f, 0.09f, 0.16f});
-      b.box({-0.5f, y, x}, {0.02f, 0.09f, 0.16f});
+      // One quad a window, just off each wall.
+      const float hx = 0.08f, hy = 0.045f, o = 0.505f;
+      b.quad({x - hx, y - hy, o}, {x + hx, y - hy, o}, {x + hx, y + hy, o}, {x - hx, y + hy, o});
+      b.quad({x + hx, y - hy, -o}, {x - hx, y - hy, -o}, {x - hx, y + hy, -o}, {x + hx, y + hy, -o});
+      b.quad({o, y - hy, x + hx}, {o, y - hy, x - hx}, {o, y + hy, x - hx}, {o, y + hy, x + hx});
+      b.quad({-o, y - hy, x - hx}, {-o, y - hy, x + hx}, {-o, y + hy, x + hx}, {-o, y + hy, x - hx});
     }
   }
   b.setPaint(kDark);
-  b.box({0, 0.51f, 0}, {1.04f, 0.02f, 1.04f});
+  b.plane({0, 0.505f, 0}, 0.96f, 0.96f);  // the roof
   return make("building", b);
 }
 

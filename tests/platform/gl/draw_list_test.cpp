@@ -48,6 +48,27 @@ class DrawListTest : public ::testing::Test {
   }
   int drawCalls() const { return int(list_.batches().size()); }
 
+  template <class E = engine::Engine, class R = engine::Renderer>
+  void sharedMaterialCase() {
+    if constexpr (requires(E & e, R & r) {
+                    e.sharedMaterial("x");
+                    r.instance();
+                  }) {
+      SceneObject& a = look("BodyA", "dragon");
+      SceneObject& b = look("BodyB", "dragon");
+      SceneObject& own = look("Own", "dragon");
+      for (SceneObject* o : {&a, &b, &own}) o->renderer()->sharedMaterial = "DragonSkin";
+      static_cast<R&>(*own.renderer()).instance().mainTexture = "skin09";
+      static_cast<E&>(world_.engine()).sharedMaterial("DragonSkin").mainTexture = "skin05";
+      build();
+      ASSERT_EQ(drawCalls(), 2);
+      for (const gl::Batch& batch : list_.batches())
+        EXPECT_EQ(batch.count, batch.texture == textures_.textureId("skin05") ? 2 : 1);
+    } else {
+      GTEST_SKIP() << "the engine has no shared materials yet";
+    }
+  }
+
   testing_support::TestWorld world_;
   std::vector<gl::CatalogueMesh> meshes_;
   gl::DrawList list_;
@@ -244,6 +265,10 @@ TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
   build();
   EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
 }
+
+// A skin set on a shared material shows on every renderer drawing with it; one that took its own
+// material keeps it. (Checked once the engine has shared materials.)
+TEST_F(DrawListTest, ASharedMaterialChangeShowsOnEveryRendererUsingIt) { sharedMaterialCase(); }
 
 TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 500; ++i)

@@ -42,7 +42,7 @@ TEST(MeshCatalogue, EveryMeshIsWholeAndNamedOnce) {
 
 // Faces of closed convex shapes must wind outwards, or back-face culling removes the visible side.
 TEST(MeshCatalogue, ConvexShapesFaceOutwards) {
-  for (const char* name : {"box", "sphere", "capsule", "wheel", "crate"}) {
+  for (const char* name : {"box", "sphere", "capsule", "wheel", "crate", "building"}) {
     SCOPED_TRACE(name);
     const gl::CatalogueMesh* m = find(name);
     ASSERT_NE(m, nullptr);
@@ -52,7 +52,8 @@ TEST(MeshCatalogue, ConvexShapesFaceOutwards) {
                  c = at(d.vertices[d.indices[t + 2]]);
       const Vec3 normal = glm::cross(b - a, c - a);
       const Vec3 centre = (a + b + c) / 3.0f;
-      // The crate and the wheel are made of overlapping boxes and cylinders, each centred on the origin.
+      // The crate and the wheel are overlapping boxes and cylinders centred on the origin; the
+      // building's windows lie just off its walls.
       ASSERT_GT(glm::dot(normal, centre), 0.0f) << "triangle " << t / 3 << " faces inwards";
     }
   }
