@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kMissiles = 20;
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the whole process (every llvmpipe thread included), which a busy machine does not inflate.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -174,6 +182,7 @@ int main(int argc, char** argv) {
   frameMs.reserve(std::size_t(frames));
   renderMs.reserve(std::size_t(frames));
   std::size_t renderAllocations = 0, frameAllocations = 0;
+  const double cpu0 = processCpuMs();
   long drawCalls = 0, objects = 0, triangles = 0;
   int maxDrawCalls = 0;
   for (int i = 0; i < frames; ++i) {
@@ -193,6 +202,7 @@ int main(int argc, char** argv) {
     triangles += s.triangles;
     maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
   }
+  const double cpuPerFrame = (processCpuMs() - cpu0) / double(frames);
   if (screenshot != nullptr) {
     if (closeUp && dragon != nullptr) {
       // The picture from just behind the dragon, to look at the models.
@@ -224,6 +234,7 @@ int main(int argc, char** argv) {
   std::printf("  whole frame (game + draw): p50 %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms (%.0f fps)\n",
               f.p50, f.p99, f.max, f.mean, 1000.0 / f.mean);
   std::printf("  drawing only:              p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.p50, r.p99, r.max);
+  std::printf("  CPU time per frame, all threads: %.2f ms\n", cpuPerFrame);
   std::printf("  per frame: %.1f draw calls (max %d), %.0f objects, %.0f triangles\n", double(drawCalls) / n,
               maxDrawCalls, double(objects) / n, double(triangles) / n);
   std::printf("  mallocs per frame: %.3f while drawing, %.3f in the whole frame (%s)\n",

@@ -356,9 +356,7 @@ CatalogueMesh terrain() {
           d{x1, islandHeight(x1, z1), z1}, e{x0, islandHeight(x0, z1), z1};
       const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
       b.setPaint(colourAt(cx, cz, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.triangle(a, e, d);
-      b.setPaint(colourAt(cx + 7, cz - 5, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.triangle(a, d, c);
+      b.quad(a, e, d, c);
     }
   // The sea, out to the horizon, a little below the shore: in cells near the island, so that the
   // haze (worked out at the corners) deepens smoothly, then in four wide bands where all is haze.
@@ -484,6 +482,16 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
   out.push_back(explosion());
   out.push_back(fire());
   out.push_back(muzzleFlash());
+  for (CatalogueMesh& m : out) {
+    Vec3 lo{1e9f}, hi{-1e9f};
+    for (const Vertex& v : m.data.vertices) {
+      const Vec3 p{v.position[0], v.position[1], v.position[2]};
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    m.boundsCentre = (lo + hi) * 0.5f;
+    // Room for the wing beat (a quarter more) and for effects swelling and boiling (well over half).
+    m.boundsRadius = glm::length(hi - lo) * 0.5f * (m.pass == MeshPass::Effect ? 1.7f : 1.25f);
+  }
   return out;
 }
 

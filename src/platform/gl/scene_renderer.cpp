@@ -511,7 +511,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
-    s.list->build(engine, view.position, s);
+    s.list->build(engine, view, s);
     s.drawWorld(view, float(engine.time().time), true);
   }
   s.drawSky(view);

@@ -197,6 +197,28 @@ TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
   EXPECT_LT(behind.w, 0);
 }
 
+TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+  SceneObject& cam = world_.object("Cam");
+  cam.addCamera();
+  look("Ahead", "box").setLocalPosition({0, 0, 20});
+  look("Behind", "box").setLocalPosition({0, 0, -20});
+  look("FarLeft", "truck").setLocalPosition({-200, 0, 20});
+  look("BeyondTheFarPlane", "box").setLocalPosition({0, 0, 9000});
+  // Its centre is behind the camera but the island reaches far in front.
+  look("Ground", "terrain").setLocalPosition({0, -1, -400});
+  // Just off the edge of the picture, but swelling into it.
+  look("Blast", "explosion").setLocalPosition({22.5f, 0, 20});
+  world_.frames(1);
+  list_.build(world_.engine(), gl::cameraView(cam, 1280, 720), textures_);
+  std::vector<int> meshes;
+  for (const gl::Batch& b : list_.batches()) meshes.push_back(b.mesh);
+  std::sort(meshes.begin(), meshes.end());
+  std::vector<int> expected{list_.meshIndex("box"), list_.meshIndex("terrain"), list_.meshIndex("explosion")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(meshes, expected);
+  EXPECT_EQ(list_.instances().size(), 3u);
+}
+
 TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
   SceneObject& unit = world_.object("Unit");
   unit.setLocalPosition({5, 0, 0});
