@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ad_networks.h"
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
@@ -17,6 +18,7 @@
 #include "engine/progress_store.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
 
@@ -32,6 +34,8 @@ struct EngineServices {
   AudioBackend* audio = nullptr;      // optional: without it sounds are only counted
   std::string assetsDir;              // scenes, templates and sounds
   std::uint32_t seed = 5489u;
+  FirstAdNetwork* firstAds = nullptr;  // optional: without them every advert call does nothing
+  SecondAdNetwork* secondAds = nullptr;
 };
 
 struct AsyncSceneLoad {
@@ -54,6 +58,8 @@ class Engine {
   ProgressStore& store() { return *services_.store; }
   PhysicsBackend* physics() { return services_.physics; }
   AudioBackend* audio() { return services_.audio; }
+  FirstAdNetwork* firstAds() { return services_.firstAds; }
+  SecondAdNetwork* secondAds() { return services_.secondAds; }
   // Scene and template files (engine/scene_files.h); behaviours use clone() and hasTemplate().
   SceneLibrary& library() { return *library_; }
   const Time& time() const { return time_; }
@@ -62,6 +68,14 @@ class Engine {
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
   Overlay& overlay() { return overlay_; }
+  Settings& settings() { return settings_; }
+  // A shared material by name, made (white, untextured) on first use; it lives as long as the host.
+  Material& sharedMaterial(std::string_view name);
+  bool hasSharedMaterial(std::string_view name) const { return sharedMaterials_.count(name) > 0; }
+  // The first active camera marked main, in scene order, or nullptr.
+  SceneObject* mainCamera() const;
+  // The pixel size of a picture asset; false (and 0 x 0) when there is none.
+  bool pictureSize(std::string_view name, int& width, int& height) const;
   float fixedStep() const { return fixedStep_; }
   // The listener: master volume (0 to 1) and the master pause of all sound.
   void setMasterVolume(float volume);
@@ -75,6 +89,8 @@ class Engine {
   // Destroys now (at the end of this frame) or after a delay of game time. Bodies leave physics at once.
   void destroy(ObjectRef ref, float delaySeconds = 0);
   void keepAcrossLoads(SceneObject& object);
+  // Removes one behaviour from its object: it stops at once and is never run or found again.
+  void destroyBehaviour(Behaviour& b);
   // The first active object with the tag, in scene order.
   SceneObject* findWithTag(std::string_view tag) const;
   // Every behaviour of the class, in depth-first scene order; active objects only unless asked.
@@ -99,6 +115,10 @@ class Engine {
   // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
+  // How many scenes the build list holds.
+  int buildListSize() const;
+  // The name of the scene at a build index ("" past the list's end).
+  std::string sceneNameAt(int buildIndex) const;
   AsyncSceneLoad loadSceneAsync(std::string_view name);
   // Between frames, loads at once. During a frame a load can only be applied at the frame's end: the
   // scene is read and checked now, and the load is asked for only if it can happen. Either way, false
@@ -121,11 +141,17 @@ class Engine {
   // Hands an event from another thread to the next frame.
   void post(std::function<void()> event);
 
+  // While `held` says so (a full-screen advert is up, say) the game stands still as a phone app in
+  // the background does: frames hand over no events, run no hooks, pass no game time and sound is
+  // paused at the device, leaving the game's own master pause as it was. It resumes as it was.
+  void setFrameHold(std::function<bool()> held) { frameHold_ = std::move(held); }
+  bool frameHeld() const { return held_; }
+
   // One frame of `realDelta` seconds.
   void frame(float realDelta);
   // Tells every behaviour the application is quitting, and flushes the store.
   void quit();
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
 
   // Runs a hook, logging a fault as an error naming the behaviour, hook and object.
@@ -215,9 +241,13 @@ class Engine {
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
+  Settings settings_;
+  std::map<std::string, Material, std::less<>> sharedMaterials_;
   float fixedStep_ = 1.0f / 60.0f;
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
+  std::function<bool()> frameHold_;
+  bool held_ = false;
   double physicsAccumulator_ = 0;
 
   std::vector<Slot> slots_;
@@ -229,6 +259,7 @@ class Engine {
   std::vector<Behaviour*> frameList_;
   std::vector<Behaviour*> overlayList_;
   bool listsDirty_ = false;
+  bool behavioursDestroyed_ = false;
   std::vector<Timer> timers_;
   std::uint64_t timerOrder_ = 0;
   std::vector<RunningSequence> sequences_;
@@ -272,7 +303,7 @@ void Engine::forEachBehaviour(F&& visit) const {
   forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) visit(*t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) visit(*t);
   });
 }
 
@@ -282,7 +313,7 @@ std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
   forEachObject([&](SceneObject& o) {
     if (!includeInactive && !o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) out.push_back(t);
   });
   return out;
 }
