@@ -9,6 +9,7 @@ import json
 import math
 import sys
 
+from scene_gen.ads import add_ads
 from scene_gen.flow import add_flow
 from scene_gen.mission_table import unit_counts
 
@@ -207,6 +208,7 @@ def main(out_path):
         ],
     }
     add_flow(scene)
+    add_ads(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
