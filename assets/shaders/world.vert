@@ -10,7 +10,8 @@ layout(location = 5) in vec4 iRow0;   // the object's world matrix, rows 0..2
 layout(location = 6) in vec4 iRow1;
 layout(location = 7) in vec4 iRow2;
 layout(location = 8) in vec4 iColour;  // material colour
-layout(location = 9) in vec4 iParams;  // x: wing-beat phase or effect age in seconds, y: effect kind
+layout(location = 9) in vec4 iParams;  // x: wing-beat phase or effect age in seconds, y: effect kind,
+                                       // z: wing-beat speed (1 is the dragon's own pace)
 
 uniform mat4 uViewProjection;
 uniform float uTime;
@@ -44,7 +45,7 @@ void main() {
   vec3 n = aNormal;
   float glow = 0.0;  // 0 for lit meshes; the brightness of an effect
   if (aFlap.x > 0.0) {
-    float angle = sin(uTime * 5.0 + iParams.x) * 0.6 * aFlap.x;
+    float angle = sin(uTime * 5.0 * iParams.z + iParams.x) * 0.6 * aFlap.x;
     p = swing(p, aFlap.y, angle);
     n = swing(n + vec3(sign(aPosition.x) * aFlap.y, 0.0, 0.0), aFlap.y, angle) -
         vec3(sign(aPosition.x) * aFlap.y, 0.0, 0.0);
