@@ -9,6 +9,8 @@ import json
 import math
 import sys
 
+from scene_gen import flight, routes
+
 VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
 ROAD_Z = (-150.0, 150.0)  # two straight roads along x
 RIVER_X = 300.0  # a river along z
@@ -202,6 +204,8 @@ def main(out_path):
             }]},
         ],
     }
+    routes.add_routes(scene)
+    flight.add_flight(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
