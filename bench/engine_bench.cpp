@@ -2,7 +2,9 @@
 // steady-state frame, delayed calls at depth, and loading the shipped gameplay scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -73,6 +75,85 @@ void BM_DispatchRatio(benchmark::State& state) {
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_DispatchRatio);
+
+// Eight behaviour classes, their 10,000 instances created in shuffled order, so that the per-frame
+// list mixes classes as a real scene does (the one-class figure above flatters branch prediction).
+#define KORVALEN_BENCH_KIND(N)                                  \
+  class Kind##N : public engine::Behaviour {                    \
+    KORVALEN_BEHAVIOUR_BODY(Kind##N)                            \
+   public:                                                      \
+    int turns = 0;                                              \
+    void onFrame() override { turns += N; }                     \
+  };                                                            \
+  void Kind##N::describe(engine::ClassDescription<Kind##N>&) {} \
+  KORVALEN_REGISTER(Kind##N)
+KORVALEN_BENCH_KIND(1);
+KORVALEN_BENCH_KIND(2);
+KORVALEN_BENCH_KIND(3);
+KORVALEN_BENCH_KIND(4);
+KORVALEN_BENCH_KIND(5);
+KORVALEN_BENCH_KIND(6);
+KORVALEN_BENCH_KIND(7);
+KORVALEN_BENCH_KIND(8);
+#undef KORVALEN_BENCH_KIND
+
+void BM_DispatchRatioEightClassesShuffled(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  std::vector<int> kinds(kBehaviours);
+  for (int i = 0; i < kBehaviours; ++i) kinds[i] = i % 8;
+  std::mt19937 shuffle(7);
+  std::shuffle(kinds.begin(), kinds.end(), shuffle);
+  std::vector<engine::Behaviour*> objects;
+  for (int k : kinds) {
+    auto& o = w.object("S");
+    switch (k) {
+      case 0:
+        objects.push_back(&w.add<Kind1>(o));
+        break;
+      case 1:
+        objects.push_back(&w.add<Kind2>(o));
+        break;
+      case 2:
+        objects.push_back(&w.add<Kind3>(o));
+        break;
+      case 3:
+        objects.push_back(&w.add<Kind4>(o));
+        break;
+      case 4:
+        objects.push_back(&w.add<Kind5>(o));
+        break;
+      case 5:
+        objects.push_back(&w.add<Kind6>(o));
+        break;
+      case 6:
+        objects.push_back(&w.add<Kind7>(o));
+        break;
+      default:
+        objects.push_back(&w.add<Kind8>(o));
+        break;
+    }
+  }
+  w.frames(2);
+  double engineNs = 0, plainNs = 0;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    const std::size_t before = testing_support::allocationCount();
+    w.engine().frame(1.0f / 60.0f);
+    allocations += testing_support::allocationCount() - before;
+    auto t1 = std::chrono::steady_clock::now();
+    for (engine::Behaviour* o : objects) o->onFrame();
+    benchmark::ClobberMemory();
+    auto t2 = std::chrono::steady_clock::now();
+    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  state.counters["engine_over_plain"] = engineNs / plainNs;
+  state.counters["engine_us"] = engineNs / double(state.iterations()) / 1000.0;
+  state.counters["plain_us"] = plainNs / double(state.iterations()) / 1000.0;
+  state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_DispatchRatioEightClassesShuffled);
 
 // Schedules 1000 calls due at once on top of 10,000 far-off ones, and fires them in one frame.
 void BM_DelayedCallAt10kPending(benchmark::State& state) {

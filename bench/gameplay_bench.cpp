@@ -1,7 +1,8 @@
-// A frame of the shipped "GamePlay" scene with the largest roster the mission table names (25 road
+// A quiet frame of the shipped "GamePlay" scene with the largest roster the mission table names (25 road
 // vehicles, 23 helicopters, 7 boats with their launchers and parts) and 20 homing missiles in
-// flight, physics included. Bullet's own step is timed inside the same frames, so the engine's
-// share can be read off as a ratio.
+// flight, physics included: the dragon far above every launcher, nobody firing, no sound, no store
+// commit (gameplay_busy_bench.cpp measures the busy frame). Bullet's own step is timed inside the same
+// frames, so the engine's share can be read off as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

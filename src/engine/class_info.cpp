@@ -1,51 +1,14 @@
 #include "engine/class_info.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine {
 
-const char* fieldKindName(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::Bool:
-      return "bool";
-    case FieldKind::Int:
-      return "int";
-    case FieldKind::Float:
-      return "float";
-    case FieldKind::String:
-      return "string";
-    case FieldKind::Vec2:
-      return "2D point";
-    case FieldKind::Vec3:
-      return "3D vector";
-    case FieldKind::Object:
-      return "scene object";
-    case FieldKind::ObjectArray:
-      return "array of scene objects";
-    case FieldKind::Template:
-      return "template";
-    case FieldKind::TemplateArray:
-      return "array of templates";
-    case FieldKind::Clip:
-      return "sound clip";
-    case FieldKind::SliderRef:
-      return "slider";
-    case FieldKind::RigidBodyRef:
-      return "rigid body";
-    case FieldKind::AudioSourceRef:
-      return "audio source";
-    case FieldKind::RendererRef:
-      return "renderer";
-    case FieldKind::LineRendererRef:
-      return "line renderer";
-    case FieldKind::AnimatorRef:
-      return "animator";
-    case FieldKind::LabelRef:
-      return "label";
-    case FieldKind::ButtonRef:
-      return "button";
-    case FieldKind::CameraRef:
-      return "camera";
-  }
-  return "?";
+void missingComponentKind(const std::string& field) {
+  std::fprintf(stderr, "engine: field '%s' refers to a component type missing from the component table\n",
+               field.c_str());
+  std::abort();
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {

@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/component_kinds.h"
 #include "engine/components.h"
+#include "engine/field_kind.h"
 #include "engine/math.h"
 #include "engine/object_ref.h"
 
@@ -20,47 +22,10 @@ namespace engine {
 
 class Behaviour;
 
-// A named template (a prefab-like object tree cloned at run time).
-struct TemplateRef {
-  std::string name;
-  explicit operator bool() const { return !name.empty(); }
-};
+// A Ref<T> field whose T is not in the component table: a programming error, stopped at start-up.
+[[noreturn]] void missingComponentKind(const std::string& field);
 
-// A named sound clip asset.
-struct ClipRef {
-  std::string name;
-  explicit operator bool() const { return !name.empty(); }
-};
-
-enum class FieldKind {
-  Bool,
-  Int,
-  Float,
-  String,
-  Vec2,
-  Vec3,
-  Object,
-  ObjectArray,
-  Template,
-  TemplateArray,
-  Clip,
-  // A reference to an engine component on the object at the given path.
-  SliderRef,
-  RigidBodyRef,
-  AudioSourceRef,
-  RendererRef,
-  LineRendererRef,
-  AnimatorRef,
-  LabelRef,
-  ButtonRef,
-  CameraRef,
-};
-
-const char* fieldKindName(FieldKind kind);
-
-struct FieldInfo {
-  std::string name;
-  FieldKind kind;
+struct FieldInfo : FieldSpec {
   // Address of the field in an instance, or of the class-wide variable for a static field.
   std::function<void*(Behaviour*)> address;
   bool isStatic = false;
@@ -77,50 +42,15 @@ struct OperationInfo {
   std::function<std::optional<float>(Behaviour&, const OperationArg&)> call;
 };
 
-template <class T>
-constexpr FieldKind fieldKindOf() {
-  if constexpr (std::is_same_v<T, bool>)
-    return FieldKind::Bool;
-  else if constexpr (std::is_same_v<T, int>)
-    return FieldKind::Int;
-  else if constexpr (std::is_same_v<T, float>)
-    return FieldKind::Float;
-  else if constexpr (std::is_same_v<T, std::string>)
-    return FieldKind::String;
-  else if constexpr (std::is_same_v<T, Vec2>)
-    return FieldKind::Vec2;
-  else if constexpr (std::is_same_v<T, Vec3>)
-    return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<T, ObjectRef>)
-    return FieldKind::Object;
-  else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>)
-    return FieldKind::ObjectArray;
-  else if constexpr (std::is_same_v<T, TemplateRef>)
-    return FieldKind::Template;
-  else if constexpr (std::is_same_v<T, std::vector<TemplateRef>>)
-    return FieldKind::TemplateArray;
-  else if constexpr (std::is_same_v<T, ClipRef>)
-    return FieldKind::Clip;
-  else if constexpr (std::is_same_v<T, Ref<Slider>>)
-    return FieldKind::SliderRef;
-  else if constexpr (std::is_same_v<T, Ref<RigidBody>>)
-    return FieldKind::RigidBodyRef;
-  else if constexpr (std::is_same_v<T, Ref<AudioSource>>)
-    return FieldKind::AudioSourceRef;
-  else if constexpr (std::is_same_v<T, Ref<Renderer>>)
-    return FieldKind::RendererRef;
-  else if constexpr (std::is_same_v<T, Ref<LineRenderer>>)
-    return FieldKind::LineRendererRef;
-  else if constexpr (std::is_same_v<T, Ref<Animator>>)
-    return FieldKind::AnimatorRef;
-  else if constexpr (std::is_same_v<T, Ref<Label>>)
-    return FieldKind::LabelRef;
-  else if constexpr (std::is_same_v<T, Ref<Button>>)
-    return FieldKind::ButtonRef;
-  else if constexpr (std::is_same_v<T, Ref<Camera>>)
-    return FieldKind::CameraRef;
-  else
-    static_assert(sizeof(T) == 0, "unsupported field type");
+// The spec of a field of type F: its kind and, for a component reference, which component.
+template <class F>
+FieldSpec fieldSpecOf(std::string name) {
+  FieldSpec spec{std::move(name), fieldKindOf<F>(), nullptr, {}};
+  if constexpr (IsComponentRef<F>::value) {
+    spec.component = componentKindOfType(componentType<typename IsComponentRef<F>::Component>());
+    if (!spec.component) missingComponentKind(spec.name);
+  }
+  return spec;
 }
 
 struct ClassInfo {
@@ -144,7 +74,7 @@ class ClassDescription {
 
   template <class F>
   ClassDescription& field(std::string name, F T::*member) {
-    info_.fields.push_back({std::move(name), fieldKindOf<F>(),
+    info_.fields.push_back({fieldSpecOf<F>(std::move(name)),
                             [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
     return *this;
   }
@@ -152,7 +82,7 @@ class ClassDescription {
   template <class F>
   ClassDescription& staticField(std::string name, F* variable) {
     info_.fields.push_back(
-        {std::move(name), fieldKindOf<F>(), [variable](Behaviour*) -> void* { return variable; }, true});
+        {fieldSpecOf<F>(std::move(name)), [variable](Behaviour*) -> void* { return variable; }, true});
     return *this;
   }
 

@@ -2,12 +2,14 @@
 // its backends act on them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio_backend.h"
+#include "engine/field_kind.h"
 #include "engine/math.h"
 #include "engine/object_ref.h"
 #include "engine/physics_backend.h"
@@ -53,7 +55,7 @@ struct Renderer {
 };
 
 struct LineRenderer {
-  Vec3 points[2]{};
+  std::array<Vec3, 2> points{};
   Color color = Color::white();
   float width = 0.1f;
   void setPosition(int index, Vec3 p) {
@@ -68,7 +70,7 @@ struct Camera {
 };
 
 struct Animator {
-  std::map<std::string, float, std::less<>> floats;
+  FloatMap floats;
   void setFloat(std::string_view name, float v) { floats[std::string(name)] = v; }
   float getFloat(std::string_view name) const {
     auto it = floats.find(name);
@@ -119,35 +121,32 @@ struct Label {
   std::string text;
   int fontSize = 24;
   Color color = Color::white();
+  std::string align = "center";  // "left", "center" or "right" within the object's rectangle
 };
 
+// A slider starts full: its value is its maximum unless a scene gives one.
 struct Slider {
-  float value = 0;
+  float value = 100;
   float minValue = 0;
   float maxValue = 100;
   void setValue(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
 };
 
-}  // namespace engine
+// The object's screen rectangle. Anchors are fractions of the parent's rectangle ((0,0) its top-left,
+// (1,1) its bottom-right, y downward); offsets are reference pixels of a 1280x720 canvas, scaled by
+// screen height / 720, added to the anchored corners. Without one, an object fills its parent's
+// rectangle; a root's parent rectangle is the screen.
+struct UiRect {
+  Vec2 anchorMin{0, 0};
+  Vec2 anchorMax{1, 1};
+  Vec2 offsetMin{0, 0};
+  Vec2 offsetMax{0, 0};
+};
 
-namespace engine {
-// Component references resolve through the object's slots (defined with the scene object).
-template <>
-Slider* Ref<Slider>::get() const;
-template <>
-RigidBody* Ref<RigidBody>::get() const;
-template <>
-AudioSource* Ref<AudioSource>::get() const;
-template <>
-Renderer* Ref<Renderer>::get() const;
-template <>
-LineRenderer* Ref<LineRenderer>::get() const;
-template <>
-Animator* Ref<Animator>::get() const;
-template <>
-Label* Ref<Label>::get() const;
-template <>
-Button* Ref<Button>::get() const;
-template <>
-Camera* Ref<Camera>::get() const;
+// A filled rectangle (a panel, a background, a lock overlay), with an optional picture.
+struct Image {
+  Color color = Color::white();
+  std::string picture;  // a texture asset name; empty for a plain fill
+};
+
 }  // namespace engine

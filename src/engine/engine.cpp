@@ -166,7 +166,7 @@ void Engine::queueStart(Behaviour& b) {
 
 void Engine::onBecameActive(SceneObject& o) {
   syncBody(o);
-  if (o.audioSource_ && o.audioSource_->playOnStart) o.audioSource_->play();
+  if (AudioSource* a = o.audioSource(); a && a->playOnStart) a->play();
   for (size_t i = 0; i < o.behaviours_.size(); ++i) {
     Behaviour& b = *o.behaviours_[i];
     if (!b.created_) {
@@ -180,7 +180,7 @@ void Engine::onBecameActive(SceneObject& o) {
 
 void Engine::onBecameInactive(SceneObject& o) {
   syncBody(o);
-  if (o.audioSource_) o.audioSource_->stop();
+  if (AudioSource* a = o.audioSource()) a->stop();
 }
 
 void Engine::runStarts() {
@@ -197,15 +197,17 @@ void Engine::runStarts() {
 }
 
 BodyMotion Engine::motionOf(const SceneObject& o) const {
-  if (!o.rigidBody_) return BodyMotion::Kinematic;  // a bare collider follows its transform
-  return o.rigidBody_->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
+  const RigidBody* rb = o.rigidBody();
+  if (!rb) return BodyMotion::Kinematic;  // a bare collider follows its transform
+  return rb->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
 }
 
 void Engine::syncBody(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
   if (!p) return;
-  BodyId& id = o.rigidBody_ ? o.rigidBody_->body : o.colliderBody_;
-  const bool wanted = o.activeInHierarchy_ && !o.destroying_ && (o.rigidBody_ || !o.colliders_.empty());
+  RigidBody* rb = o.rigidBody();
+  BodyId& id = rb ? rb->body : o.colliderBody_;
+  const bool wanted = o.activeInHierarchy_ && !o.destroying_ && (rb || !o.colliders_.empty());
   if (!wanted) {
     removeBodies(o);
     return;
@@ -221,8 +223,8 @@ void Engine::syncBody(SceneObject& o) {
   desc.position = o.position();
   desc.rotation = o.rotation();
   desc.motion = motion;
-  desc.mass = o.rigidBody_ ? o.rigidBody_->mass : 1.0f;
-  desc.gravity = o.rigidBody_ ? o.rigidBody_->useGravity : false;
+  desc.mass = rb ? rb->mass : 1.0f;
+  desc.gravity = rb ? rb->useGravity : false;
   desc.user = o.ref().packed();
   const Vec3 s = glm::abs(o.lossyScale());
   const float maxScale = std::max({s.x, s.y, s.z});
@@ -240,7 +242,8 @@ void Engine::syncBody(SceneObject& o) {
 
 void Engine::removeBodies(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
-  BodyId& id = o.rigidBody_ ? o.rigidBody_->body : o.colliderBody_;
+  RigidBody* rb = o.rigidBody();
+  BodyId& id = rb ? rb->body : o.colliderBody_;
   if (!id) return;
   if (p) p->destroyBody(id);
   for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -426,8 +429,8 @@ void Engine::destroySubtree(SceneObject& o) {
   o.children_.clear();
   removeBodies(o);
   unindexTag(o);
-  if (o.audioSource_ && o.audioSource_->voice && services_.audio)
-    services_.audio->destroyVoice(o.audioSource_->voice);
+  if (AudioSource* a = o.audioSource(); a && a->voice && services_.audio)
+    services_.audio->destroyVoice(a->voice);
   const std::uint32_t index = o.self_.index;
   Slot& slot = slots_[index];
   slot.object.reset();

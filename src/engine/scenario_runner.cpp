@@ -77,9 +77,7 @@ struct Target {
 };
 
 bool isObjectKind(FieldKind k) {
-  return k != FieldKind::Bool && k != FieldKind::Int && k != FieldKind::Float && k != FieldKind::String &&
-         k != FieldKind::Vec2 && k != FieldKind::Vec3 && k != FieldKind::Template &&
-         k != FieldKind::TemplateArray && k != FieldKind::Clip;
+  return k == FieldKind::Object || k == FieldKind::ObjectArray || k == FieldKind::ComponentRef;
 }
 
 class Resolver {
@@ -158,8 +156,7 @@ class Resolver {
         return fail("'" + text + "' is beyond the array's " + std::to_string(arr.size()) + " elements");
       t.object = arr[f.element].get();
     } else {
-      // Object references and component references share the handle layout.
-      t.object = static_cast<Ref<Slider>*>(p)->object.get();
+      t.object = objectHandle(*f.field, p)->get();
     }
     return true;
   }
@@ -208,7 +205,8 @@ std::string fieldText(const Target& t) {
       return std::to_string(arr.size()) + " objects";
     }
     default:
-      return objectText(static_cast<Ref<Slider>*>(p)->object.get());
+      if (ObjectRef* handle = objectHandle(*t.field, p)) return objectText(handle->get());
+      return "(" + fieldKindName(*t.field) + ")";
   }
 }
 
@@ -500,7 +498,7 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
         *static_cast<std::string*>(p) = value;
         break;
       default:
-        return bad(std::string("a field of kind ") + fieldKindName(t.field->kind) + " cannot be set here");
+        return bad(std::string("a field of kind ") + fieldKindName(*t.field) + " cannot be set here");
     }
     return true;
   }

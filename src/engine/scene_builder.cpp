@@ -1,8 +1,10 @@
 // Builds scene objects from checked definitions: scenes on load, templates on clone.
 #include <unordered_map>
 
+#include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_values.h"
 
 namespace engine {
 
@@ -10,86 +12,33 @@ using nlohmann::json;
 
 namespace {
 
-Vec3 vec3(const json& j, Vec3 fallback) {
-  if (!j.is_array() || j.size() != 3) return fallback;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-Color color(const json& j) {
-  Color c;
-  c.r = j[0].get<float>();
-  c.g = j[1].get<float>();
-  c.b = j[2].get<float>();
-  c.a = j.size() > 3 ? j[3].get<float>() : 1.0f;
-  return c;
-}
-
-template <class T>
-T value(const json& data, const char* key, T fallback) {
-  auto it = data.find(key);
-  return it == data.end() ? fallback : it->get<T>();
-}
-
-void addEngineComponent(SceneObject& o, const ComponentDef& c) {
-  const json& d = c.data;
-  if (c.type == "RigidBody") {
-    RigidBody& rb = o.addRigidBody();
-    rb.mass = value(d, "mass", 1.0f);
-    rb.isKinematic = value(d, "kinematic", false);
-    rb.useGravity = value(d, "gravity", true);
-  } else if (c.type == "BoxCollider" || c.type == "SphereCollider" || c.type == "CapsuleCollider") {
-    Collider col;
-    col.shape.kind = c.type == "BoxCollider"      ? ShapeKind::Box
-                     : c.type == "SphereCollider" ? ShapeKind::Sphere
-                                                  : ShapeKind::Capsule;
-    col.shape.center = vec3(d.value("center", json()), {0, 0, 0});
-    col.shape.size = vec3(d.value("size", json()), {1, 1, 1});
-    col.shape.radius = value(d, "radius", 0.5f);
-    col.shape.height = value(d, "height", 2.0f);
-    col.shape.trigger = value(d, "trigger", false);
-    o.colliders().push_back(col);
-  } else if (c.type == "Renderer") {
-    Renderer& r = o.addRenderer();
-    r.mesh = value<std::string>(d, "mesh", "box");
-    if (d.contains("color")) r.material.color = color(d["color"]);
-    r.material.mainTexture = value<std::string>(d, "texture", "");
-    r.sharedMaterial = value<std::string>(d, "material", "");
-    r.enabled = c.enabled;
-  } else if (c.type == "AudioSource") {
-    AudioSource& a = o.addAudioSource();
-    a.clip = value<std::string>(d, "clip", "");
-    a.volume = value(d, "volume", 1.0f);
-    a.mute = value(d, "mute", false);
-    a.loop = value(d, "loop", false);
-    a.playOnStart = value(d, "playOnStart", false);
-    a.enabled = c.enabled;
-  } else if (c.type == "Button") {
-    o.addButton().interactable = value(d, "interactable", true);
-  } else if (c.type == "Label") {
-    Label& l = o.addLabel();
-    l.text = value<std::string>(d, "text", "");
-    l.fontSize = value(d, "fontSize", 24);
-    if (d.contains("color")) l.color = color(d["color"]);
-  } else if (c.type == "Slider") {
-    Slider& s = o.addSlider();
-    s.minValue = value(d, "min", 0.0f);
-    s.maxValue = value(d, "max", 100.0f);
-    s.value = value(d, "value", s.maxValue);
-  } else if (c.type == "LineRenderer") {
-    LineRenderer& l = o.addLineRenderer();
-    if (d.contains("color")) l.color = color(d["color"]);
-    l.width = value(d, "width", 0.1f);
-  } else if (c.type == "Camera") {
-    Camera& cam = o.addCamera();
-    cam.depth = value(d, "depth", 0.0f);
-    cam.fieldOfView = value(d, "fieldOfView", 60.0f);
-    cam.main = value(d, "main", false);
-  } else if (c.type == "Animator") {
-    Animator& a = o.addAnimator();
-    if (d.contains("floats"))
-      for (auto it = d["floats"].begin(); it != d["floats"].end(); ++it)
-        if (it.value().is_number()) a.floats[it.key()] = it.value().get<float>();
+// Adds an engine component and sets the fields the file gives, except those naming other objects.
+void addEngineComponent(SceneObject& o, const ComponentKind& kind, const ComponentDef& c) {
+  void* component = kind.add(o);
+  std::vector<std::string_view> given;
+  for (auto it = c.data.begin(); it != c.data.end(); ++it) {
+    const ComponentField* f = kind.field(it.key());
+    if (!f) continue;
+    readValue(*f, it.value(), f->address(component));
+    given.push_back(f->name);
   }
+  if (const ComponentField* f = kind.field("enabled")) *static_cast<bool*>(f->address(component)) = c.enabled;
+  if (kind.finish) kind.finish(component, given);
+}
+
+ButtonBinding binding(const json& b, ObjectRef target) {
+  ButtonBinding bind;
+  bind.target = target;
+  bind.className = b["class"].get<std::string>();
+  bind.operation = b["operation"].get<std::string>();
+  if (b.contains("int")) {
+    bind.argKind = ButtonBinding::Arg::Int;
+    bind.intArg = b["int"].get<int>();
+  } else if (b.contains("string")) {
+    bind.argKind = ButtonBinding::Arg::String;
+    bind.stringArg = b["string"].get<std::string>();
+  }
+  return bind;
 }
 
 }  // namespace
@@ -108,8 +57,8 @@ SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, Built
       b->object_ = &o;
       b->enabled_ = c.enabled;
       o.behaviours_.push_back(std::move(b));
-    } else {
-      addEngineComponent(o, c);
+    } else if (const ComponentKind* kind = findComponentKind(c.type)) {
+      addEngineComponent(o, *kind, c);
     }
   }
   built.push_back({&od, &o});
@@ -124,26 +73,33 @@ void Engine::applyFields(const BuiltObjects& built,
     auto it = byPath.find(v.get<std::string>());
     return it == byPath.end() ? ObjectRef{} : it->second->ref();
   };
+  // A field that names objects, once every object of the tree exists.
+  auto setReference = [&](const FieldSpec& f, const json& v, void* p) {
+    if (ObjectRef* handle = objectHandle(f, p)) {
+      *handle = ref(v);
+    } else if (f.kind == FieldKind::ObjectArray) {
+      auto& arr = *static_cast<std::vector<ObjectRef>*>(p);
+      arr.clear();
+      for (const json& e : v) arr.push_back(ref(e));
+    } else if (f.kind == FieldKind::Bindings) {
+      auto& list = *static_cast<std::vector<ButtonBinding>*>(p);
+      list.clear();
+      for (const json& b : v) list.push_back(binding(b, ref(b["target"])));
+    }
+  };
   for (const auto& [od, o] : built) {
     size_t behaviourIndex = 0;
     for (const ComponentDef& c : od->components) {
       const ClassInfo* info = ClassRegistry::instance().find(c.type);
       if (!info) {
-        if (c.type == "Button" && c.data.contains("onClick")) {
-          for (const json& b : c.data["onClick"]) {
-            ButtonBinding bind;
-            bind.target = ref(b["target"]);
-            bind.className = b["class"].get<std::string>();
-            bind.operation = b["operation"].get<std::string>();
-            if (b.contains("int")) {
-              bind.argKind = ButtonBinding::Arg::Int;
-              bind.intArg = b["int"].get<int>();
-            } else if (b.contains("string")) {
-              bind.argKind = ButtonBinding::Arg::String;
-              bind.stringArg = b["string"].get<std::string>();
-            }
-            o->button()->onClick.push_back(std::move(bind));
-          }
+        const ComponentKind* kind = findComponentKind(c.type);
+        if (!kind) continue;
+        void* component = nullptr;
+        for (auto it = c.data.begin(); it != c.data.end(); ++it) {
+          const ComponentField* f = kind->field(it.key());
+          if (!f || !namesObjects(f->kind)) continue;
+          if (!component) component = kind->find(*o);
+          setReference(*f, it.value(), f->address(component));
         }
         continue;
       }
@@ -152,52 +108,10 @@ void Engine::applyFields(const BuiltObjects& built,
         const FieldInfo* f = info->field(it.key());
         if (!f) continue;
         void* p = f->address(beh);
-        const json& v = it.value();
-        switch (f->kind) {
-          case FieldKind::Bool:
-            *static_cast<bool*>(p) = v.get<bool>();
-            break;
-          case FieldKind::Int:
-            *static_cast<int*>(p) = v.get<int>();
-            break;
-          case FieldKind::Float:
-            *static_cast<float*>(p) = v.get<float>();
-            break;
-          case FieldKind::String:
-            *static_cast<std::string*>(p) = v.get<std::string>();
-            break;
-          case FieldKind::Vec2:
-            *static_cast<Vec2*>(p) = Vec2{v[0].get<float>(), v[1].get<float>()};
-            break;
-          case FieldKind::Vec3:
-            *static_cast<Vec3*>(p) = vec3(v, {0, 0, 0});
-            break;
-          case FieldKind::Object:
-            *static_cast<ObjectRef*>(p) = ref(v);
-            break;
-          case FieldKind::ObjectArray: {
-            auto& arr = *static_cast<std::vector<ObjectRef>*>(p);
-            arr.clear();
-            for (const json& e : v) arr.push_back(ref(e));
-            break;
-          }
-          case FieldKind::Template:
-            *static_cast<TemplateRef*>(p) = TemplateRef{v.is_string() ? v.get<std::string>() : ""};
-            break;
-          case FieldKind::TemplateArray: {
-            auto& arr = *static_cast<std::vector<TemplateRef>*>(p);
-            arr.clear();
-            for (const json& e : v) arr.push_back(TemplateRef{e.get<std::string>()});
-            break;
-          }
-          case FieldKind::Clip:
-            *static_cast<ClipRef*>(p) = ClipRef{v.is_string() ? v.get<std::string>() : ""};
-            break;
-          // Component references all share one layout: the handle of the object carrying it.
-          default:
-            static_cast<Ref<Slider>*>(p)->object = ref(v);
-            break;
-        }
+        if (namesObjects(f->kind))
+          setReference(*f, it.value(), p);
+        else
+          readValue(*f, it.value(), p);
       }
     }
   }

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "engine/class_info.h"
+#include "engine/component_kinds.h"
 #include "engine/log.h"
+#include "engine/scene_values.h"
 
 namespace engine {
 
@@ -121,113 +123,6 @@ bool hasComponent(const ObjectDef& o, std::string_view type) {
   return false;
 }
 
-// Which engine component type a reference field needs on its target.
-const char* requiredComponent(FieldKind k) {
-  switch (k) {
-    case FieldKind::SliderRef:
-      return "Slider";
-    case FieldKind::RigidBodyRef:
-      return "RigidBody";
-    case FieldKind::AudioSourceRef:
-      return "AudioSource";
-    case FieldKind::RendererRef:
-      return "Renderer";
-    case FieldKind::LineRendererRef:
-      return "LineRenderer";
-    case FieldKind::AnimatorRef:
-      return "Animator";
-    case FieldKind::LabelRef:
-      return "Label";
-    case FieldKind::ButtonRef:
-      return "Button";
-    case FieldKind::CameraRef:
-      return "Camera";
-    default:
-      return nullptr;
-  }
-}
-
-enum class J { Bool, Number, Integer, String, Vec3, Color, Object, Array };
-
-struct EngineField {
-  const char* name;
-  J type;
-};
-
-const std::map<std::string, std::vector<EngineField>, std::less<>>& engineComponents() {
-  static const std::map<std::string, std::vector<EngineField>, std::less<>> table = {
-      {"RigidBody", {{"mass", J::Number}, {"kinematic", J::Bool}, {"gravity", J::Bool}}},
-      {"BoxCollider", {{"size", J::Vec3}, {"center", J::Vec3}, {"trigger", J::Bool}}},
-      {"SphereCollider", {{"radius", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
-      {"CapsuleCollider",
-       {{"radius", J::Number}, {"height", J::Number}, {"center", J::Vec3}, {"trigger", J::Bool}}},
-      {"Renderer",
-       {{"mesh", J::String}, {"color", J::Color}, {"texture", J::String}, {"material", J::String}}},
-      {"AudioSource",
-       {{"clip", J::String},
-        {"volume", J::Number},
-        {"mute", J::Bool},
-        {"loop", J::Bool},
-        {"playOnStart", J::Bool}}},
-      {"Button", {{"interactable", J::Bool}, {"onClick", J::Array}}},
-      {"Label", {{"text", J::String}, {"fontSize", J::Integer}, {"color", J::Color}}},
-      {"Slider", {{"value", J::Number}, {"min", J::Number}, {"max", J::Number}}},
-      {"LineRenderer", {{"color", J::Color}, {"width", J::Number}}},
-      {"Camera", {{"depth", J::Number}, {"fieldOfView", J::Number}, {"main", J::Bool}}},
-      {"Animator", {{"floats", J::Object}}},
-  };
-  return table;
-}
-
-bool matches(const json& v, J t) {
-  switch (t) {
-    case J::Bool:
-      return v.is_boolean();
-    case J::Number:
-      return v.is_number();
-    case J::Integer:
-      return v.is_number_integer();
-    case J::String:
-      return v.is_string();
-    case J::Vec3: {
-      Vec3 tmp;
-      return readVec3(v, tmp);
-    }
-    case J::Color:
-      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-      for (const auto& e : v)
-        if (!e.is_number()) return false;
-      return true;
-    case J::Object:
-      return v.is_object();
-    case J::Array:
-      return v.is_array();
-  }
-  return false;
-}
-
-const char* jName(J t) {
-  switch (t) {
-    case J::Bool:
-      return "true or false";
-    case J::Number:
-      return "a number";
-    case J::Integer:
-      return "an integer";
-    case J::String:
-      return "a string";
-    case J::Vec3:
-      return "an array of three numbers";
-    case J::Color:
-      return "an array of three or four numbers";
-    case J::Object:
-      return "a JSON object";
-    case J::Array:
-      return "an array";
-  }
-  return "?";
-}
-
 }  // namespace
 
 const ObjectDef* findDef(const SceneDef& def, std::string_view path) {
@@ -304,7 +199,7 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
   const auto& registry = ClassRegistry::instance();
 
   auto checkPath = [&](const std::string& objectPath, const std::string& field, const json& v,
-                       const char* needComponent, const ObjectDef** out) {
+                       const std::string* needComponent, const ObjectDef** out) {
     if (v.is_null()) return;  // left unassigned
     if (!v.is_string()) {
       ctx.fail(objectPath, field, "expected an object path, found " + typeName(v));
@@ -315,82 +210,110 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
       ctx.fail(objectPath, field, "no object at path '" + v.get<std::string>() + "'");
       return;
     }
-    if (needComponent && !hasComponent(*target, needComponent))
+    if (needComponent && !hasComponent(*target, *needComponent))
       ctx.fail(objectPath, field,
-               "object '" + v.get<std::string>() + "' has no " + std::string(needComponent) + " component");
+               "object '" + v.get<std::string>() + "' has no " + *needComponent + " component");
     if (out) *out = target;
+  };
+
+  auto checkBindings = [&](const std::string& path, const std::string& fieldName, const json& list) {
+    int i = 0;
+    for (const json& b : list) {
+      const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
+      if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
+        ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
+        continue;
+      }
+      for (auto bi = b.begin(); bi != b.end(); ++bi)
+        if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
+            bi.key() != "string")
+          ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
+      const ObjectDef* target = nullptr;
+      checkPath(path, bf + ".target", b["target"], nullptr, &target);
+      if (!b["class"].is_string() || !b["operation"].is_string()) {
+        ctx.fail(path, bf, "\"class\" and \"operation\" must be strings");
+        continue;
+      }
+      const std::string cls = b["class"].get<std::string>();
+      const std::string opName = b["operation"].get<std::string>();
+      const ClassInfo* info = registry.find(cls);
+      if (!info) {
+        ctx.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
+        continue;
+      }
+      if (target && !hasComponent(*target, cls))
+        ctx.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
+      const OperationInfo* op = info->operation(opName);
+      if (!op) {
+        ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
+        continue;
+      }
+      const bool hasInt = b.contains("int"), hasString = b.contains("string");
+      if (hasInt && !b["int"].is_number_integer()) ctx.fail(path, bf + ".int", "expected an integer");
+      if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
+      const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
+      if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
+        ctx.fail(path, bf,
+                 cls + "." + opName + " takes " +
+                     (op->arg == ArgKind::None    ? std::string("no argument")
+                      : op->arg == ArgKind::Int   ? std::string("an int argument")
+                      : op->arg == ArgKind::Float ? std::string("a number argument")
+                                                  : std::string("a string argument")));
+    }
+  };
+
+  // One field of a behaviour or an engine component, whatever its kind.
+  auto checkField = [&](const std::string& path, const std::string& fieldName, const FieldSpec& f,
+                        const json& v) {
+    if (const std::string wrong = valueMismatch(f, v); !wrong.empty()) {
+      ctx.fail(path, fieldName, wrong);
+      return;
+    }
+    switch (f.kind) {
+      case FieldKind::Object:
+        checkPath(path, fieldName, v, nullptr, nullptr);
+        break;
+      case FieldKind::ComponentRef:
+        checkPath(path, fieldName, v, &f.component->name, nullptr);
+        break;
+      case FieldKind::ObjectArray:
+        for (size_t i = 0; i < v.size(); ++i)
+          checkPath(path, fieldName + "[" + std::to_string(i) + "]", v[i], nullptr, nullptr);
+        break;
+      case FieldKind::Template:
+        if (v.is_string() && !findTemplate(v.get<std::string>()))
+          ctx.fail(path, fieldName, "no template named '" + v.get<std::string>() + "'");
+        break;
+      case FieldKind::TemplateArray:
+        for (size_t i = 0; i < v.size(); ++i)
+          if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
+            ctx.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
+        break;
+      case FieldKind::Clip:
+      case FieldKind::ClipName:
+        if (v.is_string() && !hasClip(v.get<std::string>()))
+          ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
+        break;
+      case FieldKind::Bindings:
+        checkBindings(path, fieldName, v);
+        break;
+      default:
+        break;
+    }
   };
 
   std::function<void(const ObjectDef&, const std::string&)> walk = [&](const ObjectDef& o,
                                                                        const std::string& parentPath) {
     const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
     for (const ComponentDef& c : o.components) {
-      auto engineIt = engineComponents().find(c.type);
-      if (engineIt != engineComponents().end()) {
+      if (const ComponentKind* kind = findComponentKind(c.type)) {
         for (auto it = c.data.begin(); it != c.data.end(); ++it) {
           if (it.key() == "type" || it.key() == "enabled") continue;
-          const EngineField* f = nullptr;
-          for (const auto& ef : engineIt->second)
-            if (it.key() == ef.name) f = &ef;
           const std::string fieldName = c.type + "." + it.key();
-          if (!f) {
+          if (const ComponentField* f = kind->field(it.key()))
+            checkField(path, fieldName, *f, it.value());
+          else
             ctx.fail(path, fieldName, "unknown field of " + c.type);
-            continue;
-          }
-          if (!matches(it.value(), f->type)) {
-            ctx.fail(path, fieldName,
-                     std::string("expected ") + jName(f->type) + ", found " + typeName(it.value()));
-            continue;
-          }
-          if (c.type == "AudioSource" && it.key() == "clip" && !hasClip(it.value().get<std::string>()))
-            ctx.fail(path, fieldName, "no sound clip named '" + it.value().get<std::string>() + "'");
-          if (c.type == "Button" && it.key() == "onClick") {
-            int i = 0;
-            for (const json& b : it.value()) {
-              const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
-              if (!b.is_object() || !b.contains("target") || !b.contains("class") ||
-                  !b.contains("operation")) {
-                ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
-                continue;
-              }
-              for (auto bi = b.begin(); bi != b.end(); ++bi)
-                if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" &&
-                    bi.key() != "int" && bi.key() != "string")
-                  ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
-              const ObjectDef* target = nullptr;
-              checkPath(path, bf + ".target", b["target"], nullptr, &target);
-              if (!b["class"].is_string() || !b["operation"].is_string()) {
-                ctx.fail(path, bf, "\"class\" and \"operation\" must be strings");
-                continue;
-              }
-              const std::string cls = b["class"].get<std::string>();
-              const std::string opName = b["operation"].get<std::string>();
-              const ClassInfo* info = registry.find(cls);
-              if (!info) {
-                ctx.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
-                continue;
-              }
-              if (target && !hasComponent(*target, cls))
-                ctx.fail(path, bf + ".target",
-                         "object '" + b["target"].get<std::string>() + "' has no " + cls);
-              const OperationInfo* op = info->operation(opName);
-              if (!op) {
-                ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
-                continue;
-              }
-              const bool hasInt = b.contains("int"), hasString = b.contains("string");
-              if (hasInt && !b["int"].is_number_integer()) ctx.fail(path, bf + ".int", "expected an integer");
-              if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
-              const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
-              if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
-                ctx.fail(path, bf,
-                         cls + "." + opName + " takes " +
-                             (op->arg == ArgKind::None    ? std::string("no argument")
-                              : op->arg == ArgKind::Int   ? std::string("an int argument")
-                              : op->arg == ArgKind::Float ? std::string("a number argument")
-                                                          : std::string("a string argument")));
-            }
-          }
         }
         continue;
       }
@@ -411,63 +334,7 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
           ctx.fail(path, fieldName, "a class-wide field cannot be set in a scene");
           continue;
         }
-        const json& v = it.value();
-        auto expect = [&](bool ok, const char* what) {
-          if (!ok) ctx.fail(path, fieldName, std::string("expected ") + what + ", found " + typeName(v));
-          return ok;
-        };
-        switch (f->kind) {
-          case FieldKind::Bool:
-            expect(v.is_boolean(), "true or false");
-            break;
-          case FieldKind::Int:
-            expect(v.is_number_integer(), "an integer");
-            break;
-          case FieldKind::Float:
-            expect(v.is_number(), "a number");
-            break;
-          case FieldKind::String:
-            expect(v.is_string(), "a string");
-            break;
-          case FieldKind::Vec2:
-            expect(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(), "two numbers");
-            break;
-          case FieldKind::Vec3: {
-            Vec3 tmp;
-            expect(readVec3(v, tmp), "three numbers");
-            break;
-          }
-          case FieldKind::Object:
-            checkPath(path, fieldName, v, nullptr, nullptr);
-            break;
-          case FieldKind::ObjectArray:
-            if (expect(v.is_array(), "an array of object paths")) {
-              for (size_t i = 0; i < v.size(); ++i)
-                checkPath(path, fieldName + "[" + std::to_string(i) + "]", v[i], nullptr, nullptr);
-            }
-            break;
-          case FieldKind::Template:
-            if (v.is_null()) break;
-            if (expect(v.is_string(), "a template name") && !findTemplate(v.get<std::string>()))
-              ctx.fail(path, fieldName, "no template named '" + v.get<std::string>() + "'");
-            break;
-          case FieldKind::TemplateArray:
-            if (expect(v.is_array(), "an array of template names")) {
-              for (size_t i = 0; i < v.size(); ++i)
-                if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
-                  ctx.fail(path, fieldName + "[" + std::to_string(i) + "]",
-                           "no template named " + v[i].dump());
-            }
-            break;
-          case FieldKind::Clip:
-            if (v.is_null()) break;
-            if (expect(v.is_string(), "a sound clip name") && !hasClip(v.get<std::string>()))
-              ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
-            break;
-          default:
-            checkPath(path, fieldName, v, requiredComponent(f->kind), nullptr);
-            break;
-        }
+        checkField(path, fieldName, *f, it.value());
       }
     }
     for (const auto& child : o.children) walk(child, path);

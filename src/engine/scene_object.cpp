@@ -14,56 +14,13 @@ SceneObject* ObjectRef::get() const {
   return host ? host->resolve(*this) : nullptr;
 }
 
-template <>
-Slider* Ref<Slider>::get() const {
-  auto* o = object.get();
-  return o ? o->slider() : nullptr;
-}
-template <>
-RigidBody* Ref<RigidBody>::get() const {
-  auto* o = object.get();
-  return o ? o->rigidBody() : nullptr;
-}
-template <>
-AudioSource* Ref<AudioSource>::get() const {
-  auto* o = object.get();
-  return o ? o->audioSource() : nullptr;
-}
-template <>
-Renderer* Ref<Renderer>::get() const {
-  auto* o = object.get();
-  return o ? o->renderer() : nullptr;
-}
-template <>
-LineRenderer* Ref<LineRenderer>::get() const {
-  auto* o = object.get();
-  return o ? o->lineRenderer() : nullptr;
-}
-template <>
-Animator* Ref<Animator>::get() const {
-  auto* o = object.get();
-  return o ? o->animator() : nullptr;
-}
-template <>
-Label* Ref<Label>::get() const {
-  auto* o = object.get();
-  return o ? o->label() : nullptr;
-}
-template <>
-Button* Ref<Button>::get() const {
-  auto* o = object.get();
-  return o ? o->button() : nullptr;
-}
-template <>
-Camera* Ref<Camera>::get() const {
-  auto* o = object.get();
-  return o ? o->camera() : nullptr;
-}
-
 SceneObject::SceneObject(Engine& host, ObjectRef self, std::string name)
     : host_(host), self_(self), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  for (HeldComponent& h : components_)
+    if (h.component) h.destroy(h.component);
+}
 
 void SceneObject::setTag(std::string t) {
   if (t == tag_) return;
@@ -206,49 +163,6 @@ Behaviour& SceneObject::addBehaviour(std::unique_ptr<Behaviour> b) {
   added.refreshRunnable();
   if (activeInHierarchy_ && !host_.building_) host_.onBecameActive(*this);
   return added;
-}
-
-RigidBody& SceneObject::addRigidBody() {
-  if (!rigidBody_) {
-    rigidBody_ = std::make_unique<RigidBody>();
-    rigidBody_->owner = this;
-  }
-  return *rigidBody_;
-}
-Renderer& SceneObject::addRenderer() {
-  if (!renderer_) renderer_ = std::make_unique<Renderer>();
-  return *renderer_;
-}
-AudioSource& SceneObject::addAudioSource() {
-  if (!audioSource_) {
-    audioSource_ = std::make_unique<AudioSource>();
-    audioSource_->owner = this;
-  }
-  return *audioSource_;
-}
-Button& SceneObject::addButton() {
-  if (!button_) button_ = std::make_unique<Button>();
-  return *button_;
-}
-Label& SceneObject::addLabel() {
-  if (!label_) label_ = std::make_unique<Label>();
-  return *label_;
-}
-Slider& SceneObject::addSlider() {
-  if (!slider_) slider_ = std::make_unique<Slider>();
-  return *slider_;
-}
-LineRenderer& SceneObject::addLineRenderer() {
-  if (!lineRenderer_) lineRenderer_ = std::make_unique<LineRenderer>();
-  return *lineRenderer_;
-}
-Camera& SceneObject::addCamera() {
-  if (!camera_) camera_ = std::make_unique<Camera>();
-  return *camera_;
-}
-Animator& SceneObject::addAnimator() {
-  if (!animator_) animator_ = std::make_unique<Animator>();
-  return *animator_;
 }
 
 }  // namespace engine

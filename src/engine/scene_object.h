@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/component_kinds.h"
 #include "engine/components.h"
 #include "engine/math.h"
 #include "engine/object_ref.h"
@@ -79,27 +80,33 @@ class SceneObject {
   template <class T>
   T* behaviour() const;
 
-  // Engine components (at most one of each kind, colliders excepted).
-  RigidBody* rigidBody() const { return rigidBody_.get(); }
-  RigidBody& addRigidBody();
+  // Engine components: at most one of each type (colliders excepted, which are a list). Any type in
+  // the component table works with component<T>() and addComponent<T>(); the named accessors are
+  // shorthands for the common ones.
+  template <class T>
+  T* component() const;
+  template <class T>
+  T& addComponent();
   std::vector<Collider>& colliders() { return colliders_; }
   const std::vector<Collider>& colliders() const { return colliders_; }
-  Renderer* renderer() const { return renderer_.get(); }
-  Renderer& addRenderer();
-  AudioSource* audioSource() const { return audioSource_.get(); }
-  AudioSource& addAudioSource();
-  Button* button() const { return button_.get(); }
-  Button& addButton();
-  Label* label() const { return label_.get(); }
-  Label& addLabel();
-  Slider* slider() const { return slider_.get(); }
-  Slider& addSlider();
-  LineRenderer* lineRenderer() const { return lineRenderer_.get(); }
-  LineRenderer& addLineRenderer();
-  Camera* camera() const { return camera_.get(); }
-  Camera& addCamera();
-  Animator* animator() const { return animator_.get(); }
-  Animator& addAnimator();
+  RigidBody* rigidBody() const { return component<RigidBody>(); }
+  RigidBody& addRigidBody() { return addComponent<RigidBody>(); }
+  Renderer* renderer() const { return component<Renderer>(); }
+  Renderer& addRenderer() { return addComponent<Renderer>(); }
+  AudioSource* audioSource() const { return component<AudioSource>(); }
+  AudioSource& addAudioSource() { return addComponent<AudioSource>(); }
+  Button* button() const { return component<Button>(); }
+  Button& addButton() { return addComponent<Button>(); }
+  Label* label() const { return component<Label>(); }
+  Label& addLabel() { return addComponent<Label>(); }
+  Slider* slider() const { return component<Slider>(); }
+  Slider& addSlider() { return addComponent<Slider>(); }
+  LineRenderer* lineRenderer() const { return component<LineRenderer>(); }
+  LineRenderer& addLineRenderer() { return addComponent<LineRenderer>(); }
+  Camera* camera() const { return component<Camera>(); }
+  Camera& addCamera() { return addComponent<Camera>(); }
+  Animator* animator() const { return component<Animator>(); }
+  Animator& addAnimator() { return addComponent<Animator>(); }
 
   Engine& host() const { return host_; }
   bool destroying() const { return destroying_; }
@@ -124,18 +131,39 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
 
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
-  std::unique_ptr<RigidBody> rigidBody_;
+  // One slot per component type (see componentType<T>()), empty where the object has none.
+  struct HeldComponent {
+    void* component = nullptr;
+    void (*destroy)(void*) = nullptr;
+  };
+  std::vector<HeldComponent> components_;
   std::vector<Collider> colliders_;
   BodyId colliderBody_ = 0;  // the body carrying the colliders when there is no rigid body
-  std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<AudioSource> audioSource_;
-  std::unique_ptr<Button> button_;
-  std::unique_ptr<Label> label_;
-  std::unique_ptr<Slider> slider_;
-  std::unique_ptr<LineRenderer> lineRenderer_;
-  std::unique_ptr<Camera> camera_;
-  std::unique_ptr<Animator> animator_;
 };
+
+template <class T>
+T* SceneObject::component() const {
+  const auto type = static_cast<std::size_t>(componentType<T>());
+  return type < components_.size() ? static_cast<T*>(components_[type].component) : nullptr;
+}
+
+template <class T>
+T& SceneObject::addComponent() {
+  if (T* existing = component<T>()) return *existing;
+  const auto type = static_cast<std::size_t>(componentType<T>());
+  if (type >= components_.size()) components_.resize(type + 1);
+  T* made = new T();
+  if constexpr (requires { made->owner = this; }) made->owner = this;
+  components_[type] = {made, [](void* c) { delete static_cast<T*>(c); }};
+  return *made;
+}
+
+// A component reference resolves through the object carrying it.
+template <class C>
+C* Ref<C>::get() const {
+  SceneObject* o = object.get();
+  return o ? o->component<C>() : nullptr;
+}
 
 template <class T>
 T* SceneObject::behaviour() const {

@@ -121,6 +121,20 @@ TEST_F(Scenes, BrokenBindingsAndFieldsAreNamedWithFileObjectAndField) {
        "field 'FaultyBehaviour.items[1]': no object at path 'Nope/Deeper'"},
       {R"([{"name": "R", "components": [{"type": "Renderer", "color": [1, 2]}]}])",
        "field 'Renderer.color': expected an array of three or four numbers"},
+      {R"([{"name": "U", "components": [{"type": "UiRect", "anchorMin": [0.5]}]}])",
+       "field 'UiRect.anchorMin': expected an array of two numbers"},
+      {R"([{"name": "L", "components": [{"type": "Label", "align": "middle"}]}])",
+       "field 'Label.align': expected \"left\", \"center\" or \"right\", found \"middle\""},
+      {R"([{"name": "A", "components": [{"type": "Animator", "floats": {"Speed": "fast"}}]}])",
+       "field 'Animator.floats': expected a JSON object of numbers"},
+      {R"([{"name": "S", "components": [{"type": "Slider", "value": 1e39}]}])",
+       "field 'Slider.value': expected a number, found a number out of range"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder", "value": 4294967301}]}])",
+       "field 'HookRecorder.value': expected an integer, found a number out of range (4294967301)"},
+      {R"([{"name": "C", "components": [{"type": "ComponentUser", "rect": "C"}]}])",
+       "field 'ComponentUser.rect': object 'C' has no UiRect component"},
+      {R"([{"name": "I", "components": [{"type": "Image", "colour": [1, 1, 1]}]}])",
+       "field 'Image.colour': unknown field of Image"},
   };
   for (const Case& c : cases) {
     write(assets / "scenes/two.json", std::string(R"({"objects": )") + c.objects + "}");

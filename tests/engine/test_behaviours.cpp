@@ -14,3 +14,11 @@ void FaultyBehaviour::describe(engine::ClassDescription<FaultyBehaviour>& d) {
   d.field("items", &FaultyBehaviour::items).field("index", &FaultyBehaviour::index);
 }
 KORVALEN_REGISTER(FaultyBehaviour);
+
+void ComponentUser::describe(engine::ClassDescription<ComponentUser>& d) {
+  d.field("label", &ComponentUser::label)
+      .field("camera", &ComponentUser::camera)
+      .field("rect", &ComponentUser::rect)
+      .field("slider", &ComponentUser::slider);
+}
+KORVALEN_REGISTER(ComponentUser);

@@ -40,3 +40,13 @@ class FaultyBehaviour : public engine::Behaviour {
     ++reached;
   }
 };
+
+// Holds references to engine components on other objects, as behaviours' scene fields do.
+class ComponentUser : public engine::Behaviour {
+  KORVALEN_BEHAVIOUR_BODY(ComponentUser)
+ public:
+  engine::Ref<engine::Label> label;
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::UiRect> rect;
+  engine::Ref<engine::Slider> slider;
+};

@@ -1,10 +1,14 @@
-// Counts heap allocations made through operator new by the whole program, so a test or benchmark can
-// show that a call (a store read, a steady-state frame) makes none. Link allocation_counter.cpp into
-// the program that uses it: it replaces the global operator new.
+// Counts heap allocations made by the whole program at the malloc level, so a test or benchmark can
+// show that a call (a store read, a steady-state frame) makes none, and sees the allocations of
+// Bullet, SQLite and OpenAL Soft as well as our own. Link allocation_counter.cpp into the program
+// that uses it: it takes over malloc and its relatives (and, under the sanitizers, which own malloc
+// themselves, only operator new).
 #pragma once
 
 #include <cstddef>
 
 namespace testing_support {
 std::size_t allocationCount();
-}
+// True when every malloc of the process is counted; false when only operator new is (sanitizer builds).
+bool countsMalloc();
+}  // namespace testing_support

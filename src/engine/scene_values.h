@@ -1,0 +1,21 @@
+// Field values as scene files write them: checking a JSON value against a field, and reading it into
+// the field. Used by the scene checker and the builder for behaviour and component fields alike.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/field_kind.h"
+
+namespace engine {
+
+// Empty when `v` fits the field; otherwise what was expected and what was found.
+std::string valueMismatch(const FieldSpec& spec, const nlohmann::json& v);
+
+// Fields that name other objects are set once every object of the scene or template exists.
+bool namesObjects(FieldKind kind);
+
+// Reads a checked value into the field (kinds that name objects excepted).
+void readValue(const FieldSpec& spec, const nlohmann::json& v, void* field);
+
+}  // namespace engine
