@@ -6,6 +6,35 @@ from scene_gen.common import component, find, vec
 TOUCH = "Canvas/TouchControls"
 
 
+def ui_rect(anchor, centre, half):
+    """A square of `half` reference pixels each side of `centre`, an offset from `anchor`."""
+    return {"type": "UiRect", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
+            "offsetMin": vec(centre[0] - half, centre[1] - half), "offsetMax": vec(centre[0] + half, centre[1] + half)}
+
+
+def stick(name, anchor, centre):
+    return {"name": name, "components": [ui_rect(anchor, centre, 110), {"type": "Image", "color": vec(1, 1, 1, 0.18)}],
+            "children": [{"name": "Knob", "components": [ui_rect((0.5, 0.5), (0, 0), 45),
+                                                         {"type": "Image", "color": vec(1, 1, 1, 0.45)}]}]}
+
+
+def touch_controls():
+    """Steering bottom left, climb and dive bottom right, the fire button above the right stick."""
+    return {"name": "TouchControls",
+            "components": [{"type": "TouchControls", "steerStick": f"{TOUCH}/SteerStick",
+                            "climbStick": f"{TOUCH}/ClimbStick", "fireButton": f"{TOUCH}/FireButton",
+                            "steerKnob": f"{TOUCH}/SteerStick/Knob", "climbKnob": f"{TOUCH}/ClimbStick/Knob"}],
+            "children": [
+                stick("SteerStick", (0, 1), (170, -170)),
+                stick("ClimbStick", (1, 1), (-170, -170)),
+                {"name": "FireButton", "components": [ui_rect((1, 1), (-170, -400), 70),
+                                                      {"type": "Image", "color": vec(1, 0.4, 0.1, 0.5)},
+                                                      {"type": "Label", "text": "FIRE"}]},
+                {"name": "Crosshair", "components": [ui_rect((0.5, 0.5), (0, 0), 12),
+                                                     {"type": "Image", "color": vec(1, 1, 1, 0.7)}]},
+            ]}
+
+
 def add_flight(scene):
     objects = scene["objects"]
     dragon = find(objects, "Dragon")
@@ -24,10 +53,7 @@ def add_flight(scene):
                            component(shake, "distroyingVehicles"), {"type": "ShakeSpring"}]
 
     canvas = find(objects, "Canvas")
-    canvas["children"].append({"name": "TouchControls", "components": [{"type": "TouchControls"}], "children": [
-        {"name": "SteerStick"}, {"name": "ClimbStick"},
-        {"name": "FireButton", "components": [{"type": "Label", "text": "FIRE"}]},
-    ]})
+    canvas["children"].append(touch_controls())
 
     objects.append({"name": "FinishGuide", "components": [
         {"type": "FinishGuide", "beacon": "FinishGuide/Beacon", "arrow": "FinishGuide/Arrow"}], "children": [

@@ -9,10 +9,25 @@ namespace world {
 namespace {
 // A touch may begin a little outside the drawn ring and still take the stick.
 constexpr float kGrabSlack = 1.3f;
-constexpr float kReferenceHeight = 720.0f;
 
-engine::Vec2 stickValue(engine::Vec2 touch, engine::Vec2 centre, float radius) {
-  engine::Vec2 d = (touch - centre) / radius;
+struct Circle {
+  engine::Vec2 centre{0, 0};
+  float radius = 0;  // 0: the control is not on screen
+  bool contains(engine::Vec2 p, float slack = 1.0f) const {
+    return radius > 0 && glm::length(p - centre) <= radius * slack;
+  }
+};
+
+Circle circleOf(engine::ObjectRef ref, int w, int h) {
+  const engine::SceneObject* o = ref.get();
+  if (!o || !o->activeInHierarchy()) return {};
+  const ScreenRect r = screenRect(*o, w, h);
+  const engine::Vec2 size = r.size();
+  return {r.centre(), std::max(0.0f, std::min(size.x, size.y) * 0.5f)};
+}
+
+engine::Vec2 stickValue(engine::Vec2 touch, const Circle& c) {
+  engine::Vec2 d = (touch - c.centre) / c.radius;
   const float length = glm::length(d);
   if (length > 1.0f) d /= length;
   return {d.x, -d.y};  // screen y grows downward; up the screen is positive
@@ -20,36 +35,36 @@ engine::Vec2 stickValue(engine::Vec2 touch, engine::Vec2 centre, float radius) {
 }  // namespace
 
 void TouchControls::describe(engine::ClassDescription<TouchControls>& d) {
-  d.field("steerAnchor", &TouchControls::steerAnchor)
-      .field("steerOffset", &TouchControls::steerOffset)
-      .field("climbAnchor", &TouchControls::climbAnchor)
-      .field("climbOffset", &TouchControls::climbOffset)
-      .field("fireAnchor", &TouchControls::fireAnchor)
-      .field("fireOffset", &TouchControls::fireOffset)
-      .field("stickRadius", &TouchControls::stickRadius)
-      .field("fireRadius", &TouchControls::fireRadius)
+  d.field("steerStick", &TouchControls::steerStick)
+      .field("climbStick", &TouchControls::climbStick)
+      .field("fireButton", &TouchControls::fireButton)
+      .field("steerKnob", &TouchControls::steerKnob)
+      .field("climbKnob", &TouchControls::climbKnob)
       .field("steer", &TouchControls::steer)
       .field("climb", &TouchControls::climb)
       .field("fireHeld", &TouchControls::fireHeld);
 }
 
-engine::Vec2 TouchControls::centre(Control c, int screenWidth, int screenHeight) const {
-  const float scale = static_cast<float>(screenHeight) / kReferenceHeight;
-  const engine::Vec2 screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-  switch (c) {
-    case Control::Steer:
-      return steerAnchor * screen + steerOffset * scale;
-    case Control::Climb:
-      return climbAnchor * screen + climbOffset * scale;
-    case Control::Fire:
-      return fireAnchor * screen + fireOffset * scale;
-  }
-  return {0, 0};
+void TouchControls::onStarted() {
+  auto rest = [](engine::ObjectRef knob, engine::Vec2* out) {
+    if (auto* o = knob.get())
+      if (auto* r = o->component<engine::UiRect>()) {
+        out[0] = r->offsetMin;
+        out[1] = r->offsetMax;
+      }
+  };
+  rest(steerKnob, steerKnobRest_);
+  rest(climbKnob, climbKnobRest_);
 }
 
-float TouchControls::radius(Control c, int screenHeight) const {
-  const float scale = static_cast<float>(screenHeight) / kReferenceHeight;
-  return std::max(1.0f, (c == Control::Fire ? fireRadius : stickRadius) * scale);
+void TouchControls::moveKnob(engine::ObjectRef knob, const engine::Vec2* restMin, engine::Vec2 value,
+                             float radiusRef) {
+  auto* o = knob.get();
+  auto* r = o ? o->component<engine::UiRect>() : nullptr;
+  if (!r) return;
+  const engine::Vec2 shift{value.x * radiusRef, -value.y * radiusRef};
+  r->offsetMin = restMin[0] + shift;
+  r->offsetMax = restMin[1] + shift;
 }
 
 void TouchControls::sample(const engine::InputState& input, int screenWidth, int screenHeight) {
@@ -58,45 +73,46 @@ void TouchControls::sample(const engine::InputState& input, int screenWidth, int
   sampledFrame_ = frame;
   if (screenWidth <= 0 || screenHeight <= 0) return;
 
-  const engine::Vec2 steerAt = centre(Control::Steer, screenWidth, screenHeight);
-  const engine::Vec2 climbAt = centre(Control::Climb, screenWidth, screenHeight);
-  const engine::Vec2 fireAt = centre(Control::Fire, screenWidth, screenHeight);
-  const float stickR = radius(Control::Steer, screenHeight);
-  const float fireR = radius(Control::Fire, screenHeight);
+  const Circle steerAt = circleOf(steerStick, screenWidth, screenHeight);
+  const Circle climbAt = circleOf(climbStick, screenWidth, screenHeight);
+  const Circle fireAt = circleOf(fireButton, screenWidth, screenHeight);
 
-  bool steerSeen = false, climbSeen = false, fireSeen = false;
+  steer_.seen = climb_.seen = fire_.seen = false;
   for (const engine::Touch& t : input.touches) {
     const bool ending = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
     if (t.phase == engine::TouchPhase::Began) {
-      // The fire button is checked first: it is the smaller target and sits between the sticks.
-      if (fireTouch_ == kNone && glm::length(t.position - fireAt) <= fireR)
-        fireTouch_ = t.id;
-      else if (steerTouch_ == kNone && glm::length(t.position - steerAt) <= stickR * kGrabSlack)
-        steerTouch_ = t.id;
-      else if (climbTouch_ == kNone && glm::length(t.position - climbAt) <= stickR * kGrabSlack)
-        climbTouch_ = t.id;
+      // The fire button first: it is the smaller target and may sit close to a stick.
+      if (fire_.touch < 0 && fireAt.contains(t.position))
+        fire_.touch = t.id;
+      else if (steer_.touch < 0 && steerAt.contains(t.position, kGrabSlack))
+        steer_.touch = t.id;
+      else if (climb_.touch < 0 && climbAt.contains(t.position, kGrabSlack))
+        climb_.touch = t.id;
     }
-    if (t.id == steerTouch_) {
-      steerSeen = !ending;
-      steer = ending ? engine::Vec2{0, 0} : stickValue(t.position, steerAt, stickR);
-    } else if (t.id == climbTouch_) {
-      climbSeen = !ending;
-      climb = ending ? engine::Vec2{0, 0} : stickValue(t.position, climbAt, stickR);
-    } else if (t.id == fireTouch_) {
-      fireSeen = !ending;
+    if (t.id == steer_.touch) {
+      steer_.seen = !ending;
+      steer = ending || steerAt.radius <= 0 ? engine::Vec2{0, 0} : stickValue(t.position, steerAt);
+    } else if (t.id == climb_.touch) {
+      climb_.seen = !ending;
+      climb = ending || climbAt.radius <= 0 ? engine::Vec2{0, 0} : stickValue(t.position, climbAt);
+    } else if (t.id == fire_.touch) {
+      fire_.seen = !ending;
     }
   }
   // A touch that ended, or vanished without an end (the app lost focus), lets go of its control.
-  if (!steerSeen) {
-    steerTouch_ = kNone;
+  if (!steer_.seen) {
+    steer_.touch = -1;
     steer = {0, 0};
   }
-  if (!climbSeen) {
-    climbTouch_ = kNone;
+  if (!climb_.seen) {
+    climb_.touch = -1;
     climb = {0, 0};
   }
-  if (!fireSeen) fireTouch_ = kNone;
-  fireHeld = fireSeen;
+  if (!fire_.seen) fire_.touch = -1;
+  fireHeld = fire_.seen;
+  const float scale = kReferenceHeight / static_cast<float>(screenHeight);
+  moveKnob(steerKnob, steerKnobRest_, steer, steerAt.radius * scale);
+  moveKnob(climbKnob, climbKnobRest_, climb, climbAt.radius * scale);
 }
 
 KORVALEN_REGISTER(TouchControls);
