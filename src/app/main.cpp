@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/autoplay_run.h"
 #include "app/headless_host.h"
 #include "engine/log.h"
 #include "engine/scenario_runner.h"
@@ -19,12 +20,17 @@ const char* kUsage =
     "                        1 when one did not, 2 on a malformed scenario or command line\n"
     "  --demo                run the built-in demo scenario headless and print what happened\n"
     "                        (the default with no scenario)\n"
+    "  --autoplay LEVEL      let the autopilot fly level LEVEL (1 to 6000) through the player's\n"
+    "                        controls and print the outcome; exit 0 when it won, 1 when not\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates and sounds from DIR\n"
     "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60)\n"
     "  --seed N              seed of the game's random numbers (default 5489)\n"
     "  --quiet               do not echo the engine log\n"
     "  --help                show this help\n";
+
+// Long enough to see how far past the three-minute goal a slow run went.
+constexpr double kAutoplayLimitSeconds = 300.0;
 
 int usageError(const std::string& what) {
   std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), kUsage);
@@ -38,6 +44,7 @@ int main(int argc, char** argv) {
   std::string scenario;
   float frameTime = 1.0f / 60.0f;
   bool demo = false;
+  int autoplayLevel = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -56,6 +63,13 @@ int main(int argc, char** argv) {
       engine::Log::setEcho(false);
     } else if (arg == "--scenario") {
       if (!value(scenario)) return usageError("--scenario needs a file");
+    } else if (arg == "--autoplay") {
+      char* end = nullptr;
+      if (!value(v)) return usageError("--autoplay needs a level number");
+      const long level = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || level < 1 || level > 6000)
+        return usageError("--autoplay needs a level from 1 to 6000, not '" + v + "'");
+      autoplayLevel = static_cast<int>(level);
     } else if (arg == "--data-dir") {
       if (!value(v)) return usageError("--data-dir needs a folder");
       options.dataDir = v;
@@ -77,6 +91,19 @@ int main(int argc, char** argv) {
     } else {
       return usageError("unknown option '" + arg + "'");
     }
+  }
+  if (autoplayLevel > 0) {
+    if (!scenario.empty() || demo)
+      return usageError("--autoplay runs on its own, without a scenario or the demo");
+    app::HeadlessHost host(options);
+    app::AutoplayResult result;
+    if (!app::runAutoplay(host.engine(), autoplayLevel, frameTime, kAutoplayLimitSeconds, result)) {
+      std::fprintf(stderr, "korvalen: the gameplay scene did not load (see the log)\n");
+      return 2;
+    }
+    app::printAutoplay(std::cout, autoplayLevel, result);
+    host.engine().quit();
+    return result.won ? 0 : 1;
   }
   if (scenario.empty()) {
     demo = true;

@@ -1,6 +1,7 @@
 // Input as the game sees it in one frame: touches, keys that went down, held input and named axes.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,16 @@ struct InputState {
     if (name == "Boost") return boostHeld;
     return false;
   }
+  // At the end of a frame: keys that went down are spent, touches that ended are gone, and the
+  // others are stationary until they move.
   void clearFrameEvents() {
     for (auto& k : keyDown) k = false;
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (auto& t : touches) t.phase = TouchPhase::Stationary;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/scenario_input.h"
 
 namespace engine {
 
@@ -316,6 +317,7 @@ bool ScenarioRunner::runLine(const std::string& line, int lineNo, ScenarioResult
     step(n);
     return true;
   }
+  if (cmd == "input") return runInputCommand(engine_.input(), w, error_);
   if (cmd == "kill") {
     // As if the player's phone killed the game right after the last frame committed.
     std::fflush(nullptr);

@@ -1,0 +1,153 @@
+#include "world/autoplay/auto_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/localhealth_player.h"
+#include "world/flight/dragon_fire.h"
+#include "world/flight/flight_controller.h"
+#include "world/flight/flight_settings.h"
+
+namespace world {
+
+namespace {
+constexpr float kEvadeSeconds = 2.5f;
+
+float headingOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float pitchOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.y, std::hypot(v.x, v.z))); }
+float headingStep(float a, float b) {
+  float d = std::fmod(b - a, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d <= -180.0f) d += 360.0f;
+  return d;
+}
+}  // namespace
+
+void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
+  input.horizontal = 0;
+  input.vertical = 0;
+  input.fireHeld = false;
+  input.boostHeld = false;
+  action_ = "none";
+  engine::SceneObject* dragon = host.findWithTag("Player");
+  if (!dragon) return;
+  auto* flight = dragon->behaviour<FlightController>();
+  auto* fire = dragon->behaviour<DragonFire>();
+  if (!flight || !fire) return;
+  const double now = host.time().time;
+  const engine::Vec3 at = dragon->position();
+  const engine::Vec3 facing = dragon->forward();
+
+  // Hit hard: climb away from whatever was near.
+  if (auto* health = dragon->behaviour<localhealthPlayer>()) {
+    if (health->health < lastHealth_) {
+      evadeUntil_ = now + kEvadeSeconds;
+      evadeFrom_ = at;
+    }
+    lastHealth_ = health->health;
+  }
+
+  // The nearest live unit, keeping the current one unless another is much nearer.
+  engine::SceneObject* target = target_.get();
+  if (target && !DragonFire::alive(*target)) target = nullptr;
+  engine::SceneObject* nearestOther = nullptr;
+  float nearestOtherDistance = 1e9f;
+  {
+    engine::SceneObject* best = nullptr;
+    float bestScore = 1e9f;
+    for (const engine::ObjectRef& ref : fire->units()) {
+      engine::SceneObject* u = ref.get();
+      if (!u || !DragonFire::alive(*u)) continue;
+      const engine::Vec3 to = u->position() - at;
+      const float d = glm::length(to);
+      if (d < nearestOtherDistance) {
+        nearestOtherDistance = d;
+        nearestOther = u;
+      }
+      // Nearer is better; one ahead is better than one behind (no turn needed).
+      const float ahead =
+          glm::dot(glm::normalize(engine::Vec3{to.x, 0, to.z} + engine::Vec3{1e-4f, 0, 0}),
+                   glm::normalize(engine::Vec3{facing.x, 0, facing.z} + engine::Vec3{1e-4f, 0, 0}));
+      const float score = d * (1.6f - 0.6f * ahead);
+      if (score < bestScore) {
+        bestScore = score;
+        best = u;
+      }
+    }
+    if (!target || (best && best != target && bestScore < 0.5f * glm::length(target->position() - at)))
+      target = best;
+  }
+  target_ = target ? target->ref() : engine::ObjectRef{};
+
+  const FlightSettings settings = FlightSettings::read(host.store());
+  auto fly = [&](engine::Vec3 towards, float wantedPitch) {
+    const float yawError = headingStep(headingOf(facing), headingOf(towards));
+    input.horizontal = std::clamp(yawError / 20.0f, -1.0f, 1.0f);
+    float v = std::clamp(wantedPitch / std::max(1.0f, flight->maxPitch), -1.0f, 1.0f);
+    input.vertical = settings.invertPitch ? -v : v;
+  };
+  auto holdHeight = [&](float height) { return std::clamp((height - at.y) * 1.2f, -30.0f, 30.0f); };
+
+  if (now < evadeUntil_ || (nearestOther && nearestOtherDistance < tuning_.keepAway * 0.9f)) {
+    action_ = "evade";
+    engine::Vec3 away =
+        at -
+        (nearestOther && nearestOtherDistance < tuning_.keepAway ? nearestOther->position() : evadeFrom_);
+    if (glm::length(engine::Vec3{away.x, 0, away.z}) < 1) away = facing;
+    fly(away,
+        nearestOther && nearestOther->position().y < at.y ? 35.0f : holdHeight(tuning_.cruiseHeight + 15));
+    input.boostHeld = true;
+    return;
+  }
+
+  if (!target) {
+    engine::SceneObject* finish = host.findWithTag("Finish");
+    if (!finish) {
+      action_ = "circle";
+      fly(engine::Vec3{-at.z, 0, at.x} - at * 0.01f, holdHeight(tuning_.cruiseHeight));
+      return;
+    }
+    action_ = "finish";
+    const engine::Vec3 to = finish->position() - at;
+    const float flat = std::hypot(to.x, to.z);
+    fly(to, flat < 60 ? pitchOf(to) : holdHeight(std::max(finish->position().y, 20.0f)));
+    input.boostHeld = flat > 150;
+    return;
+  }
+
+  // Aim where the unit will be when the fireball gets there.
+  const engine::Vec3 mouth = at + facing * 4.0f;
+  engine::Vec3 aim = target->position();
+  for (int i = 0; i < 2; ++i) {
+    const float t = glm::length(aim - mouth) / 100.0f;
+    aim = target->position() + DragonFire::unitVelocity(*target) * t;
+  }
+  const engine::Vec3 to = aim - mouth;
+  const float distance = glm::length(to);
+  const float flat = std::hypot(to.x, to.z);
+  const float lineAngle =
+      glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), facing), -1.0f, 1.0f)));
+
+  if (now < breakUntil_ || distance < tuning_.breakAt) {
+    // Close in: turn away and climb, then come round again from a distance.
+    if (now >= breakUntil_) {
+      breakUntil_ = now + 3.0;
+      breakFrom_ = target->position();
+    }
+    if (distance > tuning_.fireRange * 0.8f) breakUntil_ = now;
+    action_ = "break";
+    fly(at - breakFrom_, 35.0f);
+    input.boostHeld = true;
+    return;
+  }
+
+  // Keep the height while far; near enough, point the nose at the aim point.
+  float pitch = holdHeight(tuning_.cruiseHeight);
+  if (distance < tuning_.fireRange * 1.1f) pitch = pitchOf(to);
+  fly(to, pitch);
+  action_ = "attack";
+  input.fireHeld = lineAngle < tuning_.lineUp && distance < tuning_.fireRange;
+  input.boostHeld = flat > 250;
+}
+
+}  // namespace world
