@@ -128,25 +128,26 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   const float lineAngle =
       glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), facing), -1.0f, 1.0f)));
 
-  if (now < breakUntil_ || distance < tuning_.breakAt) {
-    // Close in: turn away and climb, then come round again from a distance.
-    if (now >= breakUntil_) {
-      breakUntil_ = now + 3.0;
-      breakFrom_ = target->position();
-    }
-    if (distance > tuning_.fireRange * 0.8f) breakUntil_ = now;
+  const float pitchNeeded = pitchOf(to);
+  const float steepest = std::max(5.0f, flight->maxPitch - 3.0f);
+  const bool inReach = distance < tuning_.fireRange * 1.1f;
+  if (breaking_) {
+    // Away from it at cruising height until there is room to come round and line up again.
+    if (distance > tuning_.fireRange * 0.75f || now > breakUntil_) breaking_ = false;
+  } else if (distance < tuning_.breakAt || (inReach && std::abs(pitchNeeded) > steepest)) {
+    breaking_ = true;
+    breakUntil_ = now + 6.0;
+  }
+  // Whatever is in the crosshair's reach gets a fireball; the aim assist does the rest.
+  input.fireHeld = fire->assistTarget(mouth, facing) != nullptr ||
+                   (lineAngle < tuning_.lineUp && distance < tuning_.fireRange);
+  if (breaking_) {
     action_ = "break";
-    fly(at - breakFrom_, 35.0f);
-    input.boostHeld = true;
+    fly(at - target->position(), holdHeight(tuning_.cruiseHeight));
     return;
   }
-
-  // Keep the height while far; near enough, point the nose at the aim point.
-  float pitch = holdHeight(tuning_.cruiseHeight);
-  if (distance < tuning_.fireRange * 1.1f) pitch = pitchOf(to);
-  fly(to, pitch);
   action_ = "attack";
-  input.fireHeld = lineAngle < tuning_.lineUp && distance < tuning_.fireRange;
+  fly(to, inReach ? pitchNeeded : holdHeight(tuning_.cruiseHeight));
   input.boostHeld = flat > 250;
 }
 

@@ -35,7 +35,7 @@ class AutoPilot {
   double evadeUntil_ = 0;
   double breakUntil_ = 0;
   engine::Vec3 evadeFrom_{0, 0, 0};
-  engine::Vec3 breakFrom_{0, 0, 0};
+  bool breaking_ = false;
   const char* action_ = "none";
 };
 
