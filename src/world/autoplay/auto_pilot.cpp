@@ -12,6 +12,7 @@ namespace world {
 
 namespace {
 constexpr float kEvadeSeconds = 2.5f;
+constexpr float kFireballSpeed = 120.0f;  // the "Fireball" template's, for leading a target
 
 float headingOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float pitchOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.y, std::hypot(v.x, v.z))); }
@@ -119,7 +120,7 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   const engine::Vec3 mouth = at + facing * 4.0f;
   engine::Vec3 aim = target->position();
   for (int i = 0; i < 2; ++i) {
-    const float t = glm::length(aim - mouth) / 100.0f;
+    const float t = glm::length(aim - mouth) / kFireballSpeed;
     aim = target->position() + DragonFire::unitVelocity(*target) * t;
   }
   const engine::Vec3 to = aim - mouth;
@@ -133,7 +134,7 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   const bool inReach = distance < tuning_.fireRange * 1.1f;
   if (breaking_) {
     // Away from it at cruising height until there is room to come round and line up again.
-    if (distance > tuning_.fireRange * 0.75f || now > breakUntil_) breaking_ = false;
+    if (distance > tuning_.fireRange * 0.9f || now > breakUntil_) breaking_ = false;
   } else if (distance < tuning_.breakAt || (inReach && std::abs(pitchNeeded) > steepest)) {
     breaking_ = true;
     breakUntil_ = now + 6.0;
@@ -147,7 +148,13 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
     return;
   }
   action_ = "attack";
-  fly(to, inReach ? pitchNeeded : holdHeight(tuning_.cruiseHeight));
+  // Dive at it only once lined up; the aim assist's cone lets the nose stay a little above the line,
+  // which costs less height.
+  const float yawOff = std::abs(headingStep(headingOf(facing), headingOf(to)));
+  float pitch = holdHeight(tuning_.cruiseHeight);
+  if (inReach && yawOff < 25.0f) pitch = pitchNeeded + (settings.aimAssist ? 4.0f : 0.0f);
+  if (at.y < tuning_.floor) pitch = std::max(pitch, 10.0f);
+  fly(to, pitch);
   input.boostHeld = flat > 250;
 }
 

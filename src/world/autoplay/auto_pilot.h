@@ -15,8 +15,9 @@ class AutoPilot {
   struct Tuning {
     float cruiseHeight = 62;  // above every launcher's reach of ground units
     float keepAway = 58;      // never closer than this to a live unit
-    float fireRange = 165;    // a fireball's reach, less a margin
-    float breakAt = 80;        // turn away from the target this close
+    float fireRange = 190;    // a fireball's reach, less a margin
+    float floor = 38;         // the dive stops here
+    float breakAt = 80;       // turn away from the target this close
     float lineUp = 6;         // degrees off the crosshair the aim point may be when firing
   };
 

@@ -11,7 +11,7 @@ namespace world {
 class Fireball : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(Fireball)
  public:
-  float speed = 100;      // units per second
+  float speed = 120;      // units per second
   float lifetime = 1.8f;  // seconds of game time
   engine::Vec3 direction{0, 0, 1};
   bool flying = false;
