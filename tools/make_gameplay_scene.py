@@ -10,6 +10,7 @@ import math
 import sys
 
 from scene_gen import flight, routes
+from scene_gen.flow import add_flow
 
 VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
 ROAD_Z = (-150.0, 150.0)  # two straight roads along x
@@ -206,6 +207,7 @@ def main(out_path):
     }
     routes.add_routes(scene)
     flight.add_flight(scene)
+    add_flow(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -1,13 +1,18 @@
 // korvalen: the game. Without a display (or with --headless) it runs a scenario, or the demo.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <system_error>
 
 #include "app/autoplay_run.h"
 #include "app/headless_host.h"
 #include "engine/log.h"
-#include "engine/scenario_runner.h"
+#include "scenario/scenario_runner.h"
 
 namespace {
 
@@ -24,8 +29,9 @@ const char* kUsage =
     "                        controls and print the outcome; exit 0 when it won, 1 when not\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates and sounds from DIR\n"
-    "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60)\n"
-    "  --seed N              seed of the game's random numbers (default 5489)\n"
+    "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60; 0.0001 to 1)\n"
+    "  --seed N              seed of the game's random numbers (0 to 4294967295, default\n"
+    "                        5489)\n"
     "  --quiet               do not echo the engine log\n"
     "  --help                show this help\n";
 
@@ -35,6 +41,33 @@ constexpr double kAutoplayLimitSeconds = 300.0;
 int usageError(const std::string& what) {
   std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), kUsage);
   return 2;
+}
+
+// The shortest frame time a run accepts: below it "seconds" in a scenario would mean billions of frames.
+constexpr float kMinFrameTime = 1e-4f;
+
+// A whole number in [0, max], digits only (no sign, no blanks), or false.
+bool parseUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out <= max;
+}
+
+// A finite number in [min, max] written in full (no trailing characters), or false.
+bool parseSeconds(const std::string& text, float min, float max, float& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  double d = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, d);
+  if (ec != std::errc() || ptr != end || !(d >= min) || !(d <= max)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace
@@ -62,7 +95,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--quiet") {
       engine::Log::setEcho(false);
     } else if (arg == "--scenario") {
-      if (!value(scenario)) return usageError("--scenario needs a file");
+      if (!value(scenario) || scenario.empty()) return usageError("--scenario needs a file");
+      if (isFolder(scenario)) return usageError("--scenario needs a file, not the folder '" + scenario + "'");
     } else if (arg == "--autoplay") {
       char* end = nullptr;
       if (!value(v)) return usageError("--autoplay needs a level number");
@@ -71,22 +105,20 @@ int main(int argc, char** argv) {
         return usageError("--autoplay needs a level from 1 to 6000, not '" + v + "'");
       autoplayLevel = static_cast<int>(level);
     } else if (arg == "--data-dir") {
-      if (!value(v)) return usageError("--data-dir needs a folder");
+      if (!value(v) || v.empty()) return usageError("--data-dir needs a folder");
       options.dataDir = v;
     } else if (arg == "--assets") {
-      if (!value(v)) return usageError("--assets needs a folder");
+      if (!value(v) || v.empty()) return usageError("--assets needs a folder");
       options.assetsDir = v;
     } else if (arg == "--frame-time") {
-      char* end = nullptr;
       if (!value(v)) return usageError("--frame-time needs a number of seconds");
-      frameTime = std::strtof(v.c_str(), &end);
-      if (*end != '\0' || !(frameTime > 0) || frameTime > 1)
-        return usageError("--frame-time must be above 0 and at most 1, not '" + v + "'");
+      if (!parseSeconds(v, kMinFrameTime, 1.0f, frameTime))
+        return usageError("--frame-time must be from 0.0001 to 1, not '" + v + "'");
     } else if (arg == "--seed") {
-      char* end = nullptr;
       if (!value(v)) return usageError("--seed needs a number");
-      const unsigned long s = std::strtoul(v.c_str(), &end, 10);
-      if (*end != '\0' || v.empty()) return usageError("--seed must be a whole number, not '" + v + "'");
+      std::uint64_t s = 0;
+      if (!parseUnsigned(v, std::numeric_limits<std::uint32_t>::max(), s))
+        return usageError("--seed must be a whole number from 0 to 4294967295, not '" + v + "'");
       options.seed = static_cast<std::uint32_t>(s);
     } else {
       return usageError("unknown option '" + arg + "'");
@@ -112,7 +144,7 @@ int main(int argc, char** argv) {
   }
 
   app::HeadlessHost host(options);
-  engine::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  scenario::ScenarioRunner runner(host.engine(), frameTime, std::cout);
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();
@@ -121,7 +153,7 @@ int main(int argc, char** argv) {
     });
   }
   if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
-  const engine::ScenarioResult result = runner.runFile(scenario);
+  const scenario::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();
   if (result.malformed) return 2;
   std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations

@@ -364,7 +364,9 @@ void Engine::startSequence(Behaviour& b, Sequence s) {
   // A sequence runs up to its first wait at once, like a direct call.
   guarded(b, "timed sequence", [&] { rs.sequence.resume(); });
   if (rs.sequence.done()) return;
-  newSequences_.push_back(std::move(rs));
+  // Started between frames (a scenario's press), its first wait ends in the very next frame, as it
+  // would for a press handled at the start of that frame.
+  (inFrame_ ? newSequences_ : sequences_).push_back(std::move(rs));
 }
 
 void Engine::runSequences() {

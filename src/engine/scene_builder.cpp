@@ -41,6 +41,19 @@ ButtonBinding binding(const json& b, ObjectRef target) {
   return bind;
 }
 
+// Sets the builder's "building" state for a scope and puts the previous one back on every way out.
+class BuildingScope {
+ public:
+  explicit BuildingScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~BuildingScope() { flag_ = was_; }
+  BuildingScope(const BuildingScope&) = delete;
+  BuildingScope& operator=(const BuildingScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, BuiltObjects& built) {
@@ -125,40 +138,51 @@ void Engine::buildScene(const SceneDef& def) {
   BuiltObjects built;
   std::vector<SceneObject*> roots;
   std::unordered_map<std::string, SceneObject*> byPath;
-  building_ = true;
-  for (const ObjectDef& r : def.roots) {
-    const size_t first = built.size();
-    roots.push_back(buildObject(r, nullptr, built));
-    for (size_t i = first; i < built.size(); ++i) {
-      const std::string p = built[i].second->path();
-      byPath.emplace(p, built[i].second);  // the first of equal names wins, as in path lookups
+  {
+    BuildingScope scope(building_);
+    for (const ObjectDef& r : def.roots) {
+      const size_t first = built.size();
+      roots.push_back(buildObject(r, nullptr, built));
+      for (size_t i = first; i < built.size(); ++i) {
+        const std::string p = built[i].second->path();
+        byPath.emplace(p, built[i].second);  // the first of equal names wins, as in path lookups
+      }
     }
+    applyFields(built, byPath);
   }
-  applyFields(built, byPath);
-  building_ = false;
   activateBuilt(roots);
 }
 
 ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotation) {
   const SceneDef* def = library_.findTemplate(templateName);
   if (!def || def->roots.empty()) {
-    Log::warning("scene: no template named '" + std::string(templateName) + "' to clone");
+    if (library_.isUnusableTemplate(templateName))
+      Log::warning("scene: template '" + std::string(templateName) +
+                   "' failed its check and cannot be cloned");
+    else
+      Log::warning("scene: no template named '" + std::string(templateName) + "' to clone");
     return {};
   }
   BuiltObjects built;
   std::unordered_map<std::string, SceneObject*> byPath;
-  const bool wasBuilding = building_;
-  building_ = true;
-  SceneObject* root = buildObject(def->roots[0], nullptr, built);
-  root->kept_ = false;
-  root->localPosition_ = position;
-  root->localRotation_ = glm::normalize(rotation);
-  const std::string rootPath = root->path();
-  for (size_t i = 1; i < built.size(); ++i)
-    byPath.emplace(built[i].second->path().substr(rootPath.size() + 1), built[i].second);
-  byPath.emplace(".", root);
-  applyFields(built, byPath);
-  building_ = wasBuilding;
+  SceneObject* root = nullptr;
+  try {
+    BuildingScope scope(building_);
+    root = buildObject(def->roots[0], nullptr, built);
+    root->kept_ = false;
+    root->localPosition_ = position;
+    root->localRotation_ = glm::normalize(rotation);
+    const std::string rootPath = root->path();
+    for (size_t i = 1; i < built.size(); ++i)
+      byPath.emplace(built[i].second->path().substr(rootPath.size() + 1), built[i].second);
+    byPath.emplace(".", root);
+    applyFields(built, byPath);
+  } catch (const std::exception& e) {
+    // What was built of the clone goes, and the caller gets none.
+    if (!built.empty()) destroy(built.front().second->ref());
+    Log::error("scene: cloning template '" + std::string(templateName) + "' failed: " + e.what());
+    return {};
+  }
   const ObjectRef ref = root->ref();
   if (!building_) activateBuilt({root});
   return ref;

@@ -1,7 +1,10 @@
 #include "engine/scene_files.h"
 
+#include <cfloat>
+#include <climits>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/class_info.h"
 #include "engine/component_kinds.h"
@@ -29,16 +32,144 @@ struct Ctx {
 
 std::string typeName(const json& j) { return j.type_name(); }
 
+// Bounds on nesting, so that hostile files cannot overflow the stack of the recursive walks: objects
+// inside objects, values inside a field, and JSON as a whole (two levels per object, plus its
+// components and their values).
+constexpr int kMaxObjectDepth = 256;
+constexpr int kMaxValueDepth = 64;
+constexpr int kMaxJsonDepth = 1024;
+
+bool isFloatValue(const json& j) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
+}
+
+bool isIntValue(const json& j) {
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+  if (!j.is_number_integer()) return false;
+  const std::int64_t i = j.get<std::int64_t>();
+  return i >= INT_MIN && i <= INT_MAX;
+}
+
+// Levels of arrays and objects in a value: 0 for a number or string. Stops counting past `limit`.
+int valueDepth(const json& j, int limit) {
+  if (!j.is_structured() || limit < 0) return 0;
+  int deepest = 0;
+  for (const json& e : j) {
+    deepest = std::max(deepest, valueDepth(e, limit - 1));
+    if (deepest > limit) break;
+  }
+  return deepest + 1;
+}
+
+// The object path for a message, shortened in the middle when it is very deep.
+std::string shortPath(const std::vector<std::string>& names) {
+  std::string path;
+  const size_t n = names.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (n > 8 && i == 3) {
+      path += "/...";
+      i = n - 4;
+      continue;
+    }
+    if (!path.empty()) path += "/";
+    path += names[i];
+  }
+  return path;
+}
+
+// Reads a whole JSON file. Refused with the file (and where known the object and field) named: a
+// folder or missing file, bad JSON, a number beyond double range, nesting deeper than
+// kMaxJsonDepth, and a key given twice in one JSON object (the JSON library would keep the last).
+bool readJsonFile(const fs::path& file, const Ctx& ctx, json& out) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::is_directory(status)) {
+    ctx.fail("", "", "is a folder, not a file");
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    ctx.fail("", "", "cannot open the file");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    ctx.fail("", "", "cannot read the file");
+    return false;
+  }
+
+  // What the parser is inside: the names of the JSON objects that have a "name", and their keys.
+  struct Open {
+    bool isObject;
+    std::unordered_set<std::string> keys;
+  };
+  std::vector<Open> open;
+  std::vector<std::string> names;  // one per open JSON object ("" until its name is read)
+  std::string lastKey;
+  struct TooDeep {};
+  const size_t before = ctx.errors.size();
+  auto objectPath = [&] {
+    std::vector<std::string> named;
+    for (const auto& n : names)
+      if (!n.empty()) named.push_back(n);
+    return shortPath(named);
+  };
+  auto onEvent = [&](int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (open.size() >= static_cast<size_t>(kMaxJsonDepth)) throw TooDeep{};
+        open.push_back({event == json::parse_event_t::object_start, {}});
+        if (open.back().isObject) names.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!open.empty()) {
+          if (open.back().isObject) names.pop_back();
+          open.pop_back();
+        }
+        break;
+      case json::parse_event_t::key:
+        lastKey = parsed.get<std::string>();
+        if (!open.empty() && !open.back().keys.insert(lastKey).second)
+          ctx.fail(objectPath(), lastKey, "the key is given twice in one JSON object");
+        break;
+      case json::parse_event_t::value:
+        if (!open.empty() && open.back().isObject && lastKey == "name" && parsed.is_string() &&
+            names.back().empty())
+          names.back() = parsed.get<std::string>();
+        break;
+    }
+    return true;
+  };
+  try {
+    out = json::parse(text, onEvent);
+  } catch (const TooDeep&) {
+    ctx.fail(objectPath(), lastKey, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return false;
+  } catch (const json::out_of_range& e) {
+    ctx.fail(objectPath(), lastKey, std::string("a number beyond the range of numbers: ") + e.what());
+    return false;
+  } catch (const json::exception& e) {
+    ctx.fail("", "", std::string("not valid JSON: ") + e.what());
+    return false;
+  }
+  return ctx.errors.size() == before;
+}
+
 bool readVec3(const json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (int i = 0; i < 3; ++i)
+    if (!isFloatValue(j[i])) return false;
+  for (int i = 0; i < 3; ++i) out[i] = j[i].get<float>();
   return true;
 }
 
-void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, const Ctx& ctx) {
+void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, const Ctx& ctx,
+                 int depth = 1) {
   if (!j.is_object()) {
     ctx.fail(parentPath, "", "an object must be a JSON object, found " + typeName(j));
     return;
@@ -68,7 +199,8 @@ void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, c
         (k == "active" ? out.active : out.keep) = v.get<bool>();
     } else if (k == "position" || k == "rotation" || k == "scale") {
       Vec3& target = k == "position" ? out.position : k == "rotation" ? out.rotation : out.scale;
-      if (!readVec3(v, target)) ctx.fail(path, k, "expected an array of three numbers");
+      if (!readVec3(v, target))
+        ctx.fail(path, k, "expected an array of three numbers (each within float range)");
     } else if (k == "components") {
       if (!v.is_array()) {
         ctx.fail(path, k, "expected an array of components");
@@ -81,6 +213,15 @@ void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, c
         }
         ComponentDef def;
         def.type = c["type"].get<std::string>();
+        bool tooDeep = false;
+        for (auto f = c.begin(); f != c.end(); ++f) {
+          if (valueDepth(f.value(), kMaxValueDepth) > kMaxValueDepth) {
+            ctx.fail(path, def.type + "." + f.key(),
+                     "the value nests deeper than " + std::to_string(kMaxValueDepth) + " levels");
+            tooDeep = true;
+          }
+        }
+        if (tooDeep) continue;
         def.data = c;
         if (c.contains("enabled")) {
           if (!c["enabled"].is_boolean())
@@ -95,9 +236,13 @@ void parseObject(const json& j, const std::string& parentPath, ObjectDef& out, c
         ctx.fail(path, k, "expected an array of objects");
         continue;
       }
+      if (depth >= kMaxObjectDepth && !v.empty()) {
+        ctx.fail(path, k, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        continue;
+      }
       for (const json& c : v) {
         ObjectDef child;
-        parseObject(c, path, child, ctx);
+        parseObject(c, path, child, ctx, depth + 1);
         out.children.push_back(std::move(child));
       }
     } else {
@@ -138,18 +283,8 @@ std::shared_ptr<SceneDef> SceneLibrary::readFile(const fs::path& file, bool isTe
                                                  std::vector<std::string>& errors) const {
   const std::string fileName = file.string();
   Ctx ctx{fileName, errors};
-  std::ifstream in(file);
-  if (!in) {
-    ctx.fail("", "", "cannot open the file");
-    return nullptr;
-  }
   json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::parse_error& e) {
-    ctx.fail("", "", std::string("not valid JSON: ") + e.what());
-    return nullptr;
-  }
+  if (!readJsonFile(file, ctx, j)) return nullptr;
   auto def = std::make_shared<SceneDef>();
   def->file = fileName;
   def->isTemplate = isTemplate;
@@ -249,7 +384,9 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
         continue;
       }
       const bool hasInt = b.contains("int"), hasString = b.contains("string");
-      if (hasInt && !b["int"].is_number_integer()) ctx.fail(path, bf + ".int", "expected an integer");
+      if (hasInt && !isIntValue(b["int"]))
+        ctx.fail(path, bf + ".int",
+                 "expected an integer from -2147483648 to 2147483647, found " + b["int"].dump());
       if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
       const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
       if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
@@ -350,49 +487,76 @@ bool SceneLibrary::open(const fs::path& assetsDir) {
   assetsDir_ = assetsDir;
   buildList_.clear();
   templates_.clear();
+  unusableTemplates_.clear();
   scenes_.clear();
   clips_.clear();
   std::vector<std::string> errors;
   const fs::path indexFile = assetsDir / "scenes" / "index.json";
   Ctx ctx{indexFile.string(), errors};
 
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(assetsDir / "sounds", ec))
-    if (e.path().extension() == ".wav") clips_.insert(e.path().stem().string());
+  // The files of a folder, in name order; a folder that cannot be read is an empty one.
+  auto filesIn = [](const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const fs::path& p : filesIn(assetsDir / "sounds"))
+    if (p.extension() == ".wav") clips_.insert(p.stem().string());
 
-  std::ifstream in(indexFile);
-  if (!in) {
-    ctx.fail("", "", "cannot open the build list");
-  } else {
-    try {
-      const json j = json::parse(in);
-      if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        ctx.fail("", "scenes", "the build list needs a \"scenes\" array");
-      } else {
-        int i = 0;
-        for (const json& s : j["scenes"]) {
-          const std::string field = "scenes[" + std::to_string(i++) + "]";
-          if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-              !s["file"].is_string()) {
-            ctx.fail("", field, "each entry needs a string \"name\" and \"file\"");
-            continue;
-          }
-          buildList_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+  json j;
+  if (readJsonFile(indexFile, ctx, j)) {
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+      ctx.fail("", "scenes", "the build list needs a \"scenes\" array");
+    } else {
+      int i = 0;
+      for (const json& s : j["scenes"]) {
+        const std::string field = "scenes[" + std::to_string(i++) + "]";
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+            !s["file"].is_string()) {
+          ctx.fail("", field, "each entry needs a string \"name\" and \"file\"");
+          continue;
         }
+        const std::string file = s["file"].get<std::string>();
+        const fs::path rel = fs::path(file).lexically_normal();
+        if (file.empty() || rel.has_root_name() || rel.has_root_directory() || rel.empty() ||
+            *rel.begin() == "..") {
+          ctx.fail("", field + ".file", "'" + file + "' is not a file inside the assets folder");
+          continue;
+        }
+        buildList_.push_back({s["name"].get<std::string>(), file});
       }
-    } catch (const json::parse_error& e) {
-      ctx.fail("", "", std::string("not valid JSON: ") + e.what());
     }
   }
 
-  // Templates first (they may name each other), then check them all.
-  for (const auto& e : fs::directory_iterator(assetsDir / "templates", ec)) {
-    if (e.path().extension() != ".json") continue;
-    if (auto def = readFile(e.path(), true, errors)) templates_[def->name] = def;
+  // Templates first (they may name each other), then check them all. A template that fails its
+  // check is taken out of the library: scenes that name it fail their check, and a clone of it is
+  // refused.
+  for (const fs::path& p : filesIn(assetsDir / "templates")) {
+    if (p.extension() != ".json") continue;
+    if (auto def = readFile(p, true, errors))
+      templates_[def->name] = def;
+    else
+      unusableTemplates_.insert(p.stem().string());
   }
-  for (const auto& [name, def] : templates_) check(*def, errors);
+  for (auto it = templates_.begin(); it != templates_.end();) {
+    const size_t before = errors.size();
+    check(*it->second, errors);
+    if (errors.size() == before) {
+      ++it;
+      continue;
+    }
+    unusableTemplates_.insert(it->first);
+    it = templates_.erase(it);
+  }
   for (const auto& line : errors) Log::error(line);
   return errors.empty();
+}
+
+bool SceneLibrary::isUnusableTemplate(std::string_view name) const {
+  return unusableTemplates_.count(name) > 0;
 }
 
 int SceneLibrary::buildIndex(std::string_view sceneName) const {

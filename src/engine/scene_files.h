@@ -58,6 +58,8 @@ class SceneLibrary {
   // Reads and checks one scene by name; nullptr (errors logged) when it is missing or broken.
   std::shared_ptr<const SceneDef> scene(std::string_view name);
   const SceneDef* findTemplate(std::string_view name) const;
+  // A template file that is in the folder but failed to read or check (and so cannot be cloned).
+  bool isUnusableTemplate(std::string_view name) const;
   bool hasClip(std::string_view name) const;
   std::filesystem::path clipPath(std::string_view name) const;
 
@@ -71,6 +73,7 @@ class SceneLibrary {
   std::filesystem::path assetsDir_;
   std::vector<SceneListEntry> buildList_;
   std::map<std::string, std::shared_ptr<SceneDef>, std::less<>> templates_;
+  std::set<std::string, std::less<>> unusableTemplates_;
   std::map<std::string, std::shared_ptr<const SceneDef>, std::less<>> scenes_;
   std::set<std::string, std::less<>> clips_;
 };

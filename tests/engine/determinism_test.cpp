@@ -3,7 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/scenario_runner.h"
+#include "scenario/scenario_runner.h"
 #include "support/test_world.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::uint64_t replayHash() {
   testing_support::TestWorld w({.physics = true});
   std::ostringstream out;
-  engine::ScenarioRunner runner(w.engine(), 1.0f / 60.0f, out);
+  scenario::ScenarioRunner runner(w.engine(), 1.0f / 60.0f, out);
   const auto result = runner.runText(R"(
 store set levelsSelect int 0
 set field GuiManagers.lvlNumber 61

@@ -83,4 +83,16 @@ TEST(Timing, SequencesStepOncePerFrameEvenAtTimeScaleZero) {
   EXPECT_EQ(s.steps, 3);
 }
 
+TEST(Timing, SequenceStartedBetweenFramesGoesOnInTheNextFrame) {
+  // A press between frames stands for one handled at the start of the next frame: the first wait ends
+  // in that frame, just as for a sequence started by a hook it ends in the frame after the hook's.
+  TestWorld w({.physics = false});
+  auto& s = w.add<Sequencer>(w.object("S"), false);
+  w.frames(1);
+  s.startSequence(s.run());
+  EXPECT_EQ(s.steps, 1);
+  w.frames(1);
+  EXPECT_EQ(s.steps, 2);
+}
+
 }  // namespace

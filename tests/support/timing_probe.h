@@ -1,12 +1,12 @@
-// A diagnostic behaviour for content checks: counts its delayed calls (on game time) and the steps of
+// A test behaviour for scenarios: counts its delayed calls (on game time) and the steps of
 // a timed sequence (one per frame), so a scene can show how both behave under a pause.
 #pragma once
 
 #include "engine/behaviour.h"
 
-namespace engine {
+namespace testing_support {
 
-class TimingProbe : public Behaviour {
+class TimingProbe : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(TimingProbe)
  public:
   float delay = 1.0f;     // seconds of game time between delayed calls
@@ -17,7 +17,7 @@ class TimingProbe : public Behaviour {
   void Tick();
 
  private:
-  Sequence countFrames();
+  engine::Sequence countFrames();
 };
 
-}  // namespace engine
+}  // namespace testing_support

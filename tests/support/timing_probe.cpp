@@ -1,8 +1,8 @@
-#include "engine/probes/timing_probe.h"
+#include "support/timing_probe.h"
 
-namespace engine {
+namespace testing_support {
 
-void TimingProbe::describe(ClassDescription<TimingProbe>& d) {
+void TimingProbe::describe(engine::ClassDescription<TimingProbe>& d) {
   d.field("delay", &TimingProbe::delay)
       .field("calls", &TimingProbe::calls)
       .field("sequenceSteps", &TimingProbe::sequenceSteps)
@@ -19,13 +19,13 @@ void TimingProbe::Tick() {
   callLater("Tick", delay);
 }
 
-Sequence TimingProbe::countFrames() {
+engine::Sequence TimingProbe::countFrames() {
   for (;;) {
     ++sequenceSteps;
-    co_await nextFrame();
+    co_await engine::nextFrame();
   }
 }
 
 KORVALEN_REGISTER(TimingProbe);
 
-}  // namespace engine
+}  // namespace testing_support

@@ -1,0 +1,224 @@
+#include "mission/failedcompletepaused.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "menu/gui_managers.h"
+#include "mission/flow_calls.h"
+#include "mission/level_unlock.h"
+#include "state/keys.h"
+
+namespace {
+
+constexpr float kArmingDelay = 5.0f;
+constexpr float kSuccessPanelDelay = 3.0f;
+constexpr float kFailurePanelDelay = 5.0f;
+constexpr int kInterstitialFrames = 26;
+constexpr int kSuccessCash = 100;
+constexpr const char* kMenuScene = "MainMenuFinal";
+
+void setActive(engine::ObjectRef ref, bool active) {
+  if (auto* o = ref.get()) o->setActive(active);
+}
+
+void showBanners() {
+  mission::withAds([](AdsManager& ads) {
+    ads.showBannerMediums();
+    ads.showBanner();
+  });
+}
+
+void hideBanners() {
+  mission::withAds([](AdsManager& ads) {
+    ads.hideBanner();
+    ads.hideBannerMedium();
+  });
+}
+
+}  // namespace
+
+void failedcompletepaused::describe(engine::ClassDescription<failedcompletepaused>& d) {
+  d.field("ONETIME", &failedcompletepaused::ONETIME)
+      .field("isgameover", &failedcompletepaused::isgameover)
+      .field("latecall", &failedcompletepaused::latecall)
+      .field("failed", &failedcompletepaused::failed)
+      .field("completed", &failedcompletepaused::completed)
+      .field("paused", &failedcompletepaused::paused)
+      .field("failedtext", &failedcompletepaused::failedtext)
+      .field("completedtext", &failedcompletepaused::completedtext);
+  d.op("lc", &failedcompletepaused::lc)
+      .op("cpanels", &failedcompletepaused::cpanels)
+      .op("fpanels", &failedcompletepaused::fpanels)
+      .op("compledpanel", &failedcompletepaused::compledpanel)
+      .op("failedpanel", &failedcompletepaused::failedpanel)
+      .op("pausedFN", &failedcompletepaused::pausedFN)
+      .op("resumeFn", &failedcompletepaused::resumeFn)
+      .op("restartFn", &failedcompletepaused::restartFn)
+      .op("menuFn", &failedcompletepaused::menuFn)
+      .op("nextFn", &failedcompletepaused::nextFn)
+      .op("skipFn", &failedcompletepaused::skipFn)
+      .op("watchfreeCash", &failedcompletepaused::watchfreeCash);
+}
+
+void failedcompletepaused::onStarted() {
+  callLater("lc", kArmingDelay);
+  auto& store = host().store();
+  store.setInt(keys::pausedd, 100);
+  ONETIME = false;
+  isgameover = true;
+  store.setInt(keys::completeFirst, 0);
+  store.setInt(keys::CompleteFailed, 0);
+  // The gameplay sound switch is applied again at every mission start.
+  const int sound = store.getInt(keys::soundd);
+  if (sound == 10)
+    host().setMasterVolume(1);
+  else if (sound == 20)
+    host().setMasterVolume(0);
+  hideBanners();
+  engine::Log::info("mission: started, level " + std::to_string(GuiManagers::lvlNumber) + ", layout " +
+                    std::to_string(store.getInt(keys::levelsSelect)) + "; win test armed in 5 s");
+}
+
+void failedcompletepaused::onFrame() {
+  auto& store = host().store();
+  // The win test comes first, so a failure written in the same frame as the last kill is overwritten
+  // as long as no end screen has been raised.
+  if (store.getInt(keys::helis) <= 0 && store.getInt(keys::vehicles) <= 0 && store.getInt(keys::ships) <= 0 &&
+      latecall)
+    store.setInt(keys::CompleteFailed, keys::kSuccess);
+  const int outcome = store.getInt(keys::CompleteFailed);
+  if (outcome == keys::kSuccess) {
+    if (ONETIME) return;
+    ONETIME = true;
+    compledpanel();
+    store.setInt(keys::pausedd, 10);
+    mission::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
+  } else if (outcome == keys::kFailure && !ONETIME) {
+    ONETIME = true;
+    failedpanel();
+    store.setInt(keys::pausedd, 10);
+    mission::withSounds([](Bgsoundscript& s) { s.failedsoundplayed(); });
+  }
+}
+
+void failedcompletepaused::lc() {
+  latecall = true;
+  engine::Log::info("mission: win test armed");
+}
+
+void failedcompletepaused::cpanels() {
+  setActive(completed, true);
+  startSequence(completads());
+  showBanners();
+  engine::Log::info("mission: success panel shown");
+}
+
+void failedcompletepaused::fpanels() {
+  setActive(failed, true);
+  startSequence(failedads());
+  showBanners();
+  engine::Log::info("mission: failure panel shown");
+}
+
+void failedcompletepaused::compledpanel() {
+  mission::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
+  setActive(completedtext, true);
+  callLater("cpanels", kSuccessPanelDelay);
+  auto& store = host().store();
+  std::string line = "mission: success";
+  if (isgameover) {
+    isgameover = false;
+    store.setInt(keys::totalCash, store.getInt(keys::totalCash) + kSuccessCash);
+    line += ", 100 cash paid";
+  }
+  if (const int dragon = mission::unlockLevelForDragonInUse(store, GuiManagers::lvlNumber); dragon >= 0)
+    line += ", level " + std::to_string(GuiManagers::lvlNumber) + " unlocked for dragon " +
+            std::to_string(dragon);
+  engine::Log::info(line);
+}
+
+void failedcompletepaused::failedpanel() {
+  setActive(failedtext, true);
+  callLater("fpanels", kFailurePanelDelay);
+  engine::Log::info("mission: failure");
+}
+
+void failedcompletepaused::pausedFN() {
+  host().store().setInt(keys::pausedd, 10);
+  setActive(paused, true);
+  mission::playClick();
+  showBanners();
+  startSequence(failedads());
+  host().setTimeScale(0);
+  engine::Log::info("mission: paused");
+}
+
+void failedcompletepaused::resumeFn() {
+  host().setTimeScale(1);
+  host().store().setInt(keys::pausedd, 100);
+  setActive(paused, false);
+  mission::playClick();
+  hideBanners();
+  engine::Log::info("mission: resumed");
+}
+
+void failedcompletepaused::restartFn() {
+  host().setTimeScale(1);
+  setActive(paused, false);
+  // The scene that is loaded now, again, by its place in the build list.
+  auto& library = host().library();
+  const std::string& scene = host().currentScene();
+  const int index = library.buildIndex(scene);
+  if (index >= 0) {
+    host().loadSceneAsync(library.buildList()[static_cast<size_t>(index)].name);
+    engine::Log::info("mission: restart; loading \"" + scene + "\" again");
+  } else {
+    engine::Log::warning("mission: restart: scene '" + scene + "' is not in the build list");
+  }
+  mission::playClick();
+}
+
+void failedcompletepaused::menuFn() {
+  host().setTimeScale(1);
+  host().loadSceneAsync(kMenuScene);
+  mission::playClick();
+  engine::Log::info("mission: menu; loading \"MainMenuFinal\"");
+}
+
+void failedcompletepaused::nextFn() {
+  host().setTimeScale(1);
+  host().store().setInt(keys::nextt, 100);
+  host().loadSceneAsync(kMenuScene);
+  mission::playClick();
+  engine::Log::info("mission: next level; loading \"MainMenuFinal\" on its level grid");
+}
+
+void failedcompletepaused::skipFn() {
+  host().setTimeScale(1);
+  host().store().setInt(keys::freecash, 20);
+  mission::playClick();
+  mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
+  engine::Log::info("mission: rewarded video asked for, reward mode 20 (level skip)");
+}
+
+void failedcompletepaused::watchfreeCash() {
+  host().store().setInt(keys::freecash, 10);
+  mission::playClick();
+  mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
+  engine::Log::info("mission: rewarded video asked for, reward mode 10 (cash)");
+}
+
+engine::Sequence failedcompletepaused::failedads() { return interstitialAfterFrames("failedads"); }
+
+engine::Sequence failedcompletepaused::completads() { return interstitialAfterFrames("completads"); }
+
+engine::Sequence failedcompletepaused::interstitialAfterFrames(const char* name) {
+  // Zero-second waits: each resumes on the next frame, also while the time scale is 0.
+  for (int i = 0; i < kInterstitialFrames; ++i) co_await engine::nextFrame();
+  engine::Log::info(std::string("mission: interstitial asked for (") + name + ", frame " +
+                    std::to_string(host().time().frameCount) + ")");
+  mission::withAds([](AdsManager& ads) { ads.ShowNimboQuill(); });
+}
+
+KORVALEN_REGISTER(failedcompletepaused);

@@ -1,0 +1,46 @@
+// The mission's outcome and pause controller: arms the win test 5 s into the mission, raises the
+// success or the failure screen once, pays the success cash and unlocks the next level for the
+// dragon in use, serves the buttons of the pause, success and failure panels, and places the
+// gameplay adverts (banners over the panels, an interstitial 26 frames after each one).
+#pragma once
+
+#include "engine/behaviour.h"
+
+class failedcompletepaused : public engine::Behaviour {
+  KORVALEN_BEHAVIOUR_BODY(failedcompletepaused)
+ public:
+  bool ONETIME = false;             // an end screen has been raised
+  bool isgameover = true;           // the success cash is still to be paid
+  bool latecall = false;            // the win test is armed
+  engine::ObjectRef failed;         // the failure panel
+  engine::ObjectRef completed;      // the success panel
+  engine::ObjectRef paused;         // the pause panel
+  engine::ObjectRef failedtext;     // the failure caption, shown before the panel
+  engine::ObjectRef completedtext;  // the success caption, shown before the panel
+
+  void onStarted() override;
+  void onFrame() override;
+
+  // Called by name after a delay.
+  void lc();
+  void cpanels();
+  void fpanels();
+
+  void compledpanel();
+  void failedpanel();
+
+  // Buttons.
+  void pausedFN();
+  void resumeFn();
+  void restartFn();
+  void menuFn();
+  void nextFn();
+  void skipFn();
+  void watchfreeCash();
+
+ private:
+  // The two interstitial sequences behave alike: 26 frame waits, then the interstitial.
+  engine::Sequence failedads();
+  engine::Sequence completads();
+  engine::Sequence interstitialAfterFrames(const char* after);
+};

@@ -1,0 +1,160 @@
+// Commands that act on scene objects and behaviours: place, clone, set, call, press and touch.
+#include <ostream>
+
+#include "scenario/addresses.h"
+#include "scenario/command.h"
+#include "scenario/scenario_runner.h"
+
+namespace scenario {
+
+namespace {
+
+bool threeFloats(Command& c, size_t first, engine::Vec3& out) {
+  return c.floatWord(first, out.x) && c.floatWord(first + 1, out.y) && c.floatWord(first + 2, out.z);
+}
+
+void move(Command& c) {
+  engine::Vec3 p;
+  if (c.size() != 5) return c.malformed("usage: move OBJECT X Y Z");
+  if (!threeFloats(c, 2, p)) return;
+  Target t;
+  if (!resolveObject(c, c.word(1), t)) return;
+  if (!t.object) return c.fail("no object '" + c.word(1) + "' to move");
+  t.object->setPosition(p);
+}
+
+void spawn(Command& c) {
+  engine::Vec3 p;
+  if (c.size() != 5) return c.malformed("usage: spawn TEMPLATE X Y Z");
+  if (!threeFloats(c, 2, p)) return;
+  if (!c.engine().library().findTemplate(c.word(1)))
+    return c.malformed("no template named '" + c.word(1) + "'");
+  c.engine().clone(c.word(1), p, engine::kIdentity);
+}
+
+void setField(Command& c) {
+  if (c.size() < 4) return c.malformed("usage: set field Class.field VALUE");
+  Target t;
+  if (!resolveBehaviour(c, c.word(2), t)) return;
+  if (!t.field) return c.malformed("give Class.field");
+  std::string why;
+  if (!setValue(fieldValue(t), c.rest(3), why)) c.malformed(why);
+}
+
+// The operation named by "Class.operation" (the class part may be any behaviour address).
+bool resolveOperation(Command& c, Target& t, const engine::OperationInfo*& op, std::string& name) {
+  const std::string& address = c.word(1);
+  const size_t dot = address.rfind('.');
+  if (dot == std::string::npos) {
+    c.malformed("give Class.operation");
+    return false;
+  }
+  name = address.substr(dot + 1);
+  if (!resolveBehaviour(c, address.substr(0, dot), t)) return false;
+  op = t.info->operation(name);
+  if (!op) {
+    c.malformed(t.info->name + " has no operation '" + name + "'");
+    return false;
+  }
+  return true;
+}
+
+void call(Command& c) {
+  if (c.size() < 2) return c.malformed("usage: call Class.operation [ARG]");
+  Target t;
+  const engine::OperationInfo* op = nullptr;
+  std::string name;
+  if (!resolveOperation(c, t, op, name)) return;
+  const std::string argText = c.rest(2);
+  engine::OperationArg arg;
+  if (op->arg == engine::ArgKind::Int) {
+    int v;
+    if (!parseInt(argText, v)) return c.malformed(name + " takes a 32-bit whole number");
+    arg = v;
+  } else if (op->arg == engine::ArgKind::Float) {
+    float v;
+    if (!parseFloat(argText, v)) return c.malformed(name + " takes a finite number");
+    arg = v;
+  } else if (op->arg == engine::ArgKind::String) {
+    arg = argText;
+  } else if (!argText.empty()) {
+    return c.malformed(name + " takes no argument");
+  }
+  if (!t.behaviour) return c.malformed("an operation needs an instance");
+  std::optional<float> r;
+  c.engine().guarded(
+      *t.behaviour, "call", [&] { r = op->call(*t.behaviour, arg); }, name);
+  if (r) c.runner().out() << "  " << c.word(1) << " returned " << formatFloat(*r) << "\n";
+}
+
+// Clicks the first active, interactable button bound to that operation and argument.
+void press(Command& c) {
+  if (c.size() < 2) return c.malformed("usage: press Class.operation [ARG]");
+  Target t;
+  const engine::OperationInfo* op = nullptr;
+  std::string name;
+  if (!resolveOperation(c, t, op, name)) return;
+  const std::string owner = c.word(1).substr(0, c.word(1).rfind('.'));
+  const std::string argText = c.rest(2);
+  const bool specific = owner.find('#') != std::string::npos || owner.find(':') != std::string::npos;
+  engine::Button* chosen = nullptr;
+  engine::SceneObject* chosenOwner = nullptr;
+  c.engine().forEachObject([&](engine::SceneObject& o) {
+    if (chosen || !o.button() || !o.activeInHierarchy() || !o.button()->interactable) return;
+    for (const engine::ButtonBinding& b : o.button()->onClick) {
+      if (b.className != t.info->name || b.operation != name) continue;
+      if (specific && t.behaviour && b.target.get() != &t.behaviour->object()) continue;
+      const bool argOk = b.argKind == engine::ButtonBinding::Arg::None  ? argText.empty()
+                         : b.argKind == engine::ButtonBinding::Arg::Int ? argText == std::to_string(b.intArg)
+                                                                        : argText == b.stringArg;
+      if (!argOk) continue;
+      chosen = o.button();
+      chosenOwner = &o;
+      return;
+    }
+  });
+  if (!chosen)
+    return c.fail("no active, interactable button is bound to " + c.word(1) +
+                  (argText.empty() ? "" : " " + argText));
+  c.engine().click(*chosen, *chosenOwner);
+}
+
+// A stand-in object tagged TAG starts touching the target: its behaviours hear of it at once, as at
+// the start of a touch, and the stand-in is removed after the next frame.
+void contact(Command& c) {
+  if (c.size() != 4 || (c.word(1) != "trigger" && c.word(1) != "collision"))
+    return c.malformed("usage: contact trigger|collision TARGET TAG");
+  engine::SceneObject* target = nullptr;
+  if (!resolveTouchTarget(c, c.word(2), target)) return;
+  if (!target) return c.fail("no object '" + c.word(2) + "' to touch");
+  const bool trigger = c.word(1) == "trigger";
+  engine::Engine& e = c.engine();
+  engine::SceneObject& standIn = e.createObject("contact:" + c.word(3));
+  standIn.setTag(c.word(3));
+  standIn.setPosition(target->position());
+  c.runner().addStandIn(standIn.ref());
+  for (size_t i = 0; i < target->behaviours().size(); ++i) {
+    engine::Behaviour& b = *target->behaviours()[i];
+    if (!b.isActiveAndEnabled()) continue;
+    if (trigger)
+      e.guarded(b, "trigger contact", [&] { b.onTriggerContact(standIn); });
+    else
+      e.guarded(b, "collision contact", [&] { b.onCollisionContact(standIn); });
+  }
+}
+
+void setUsage(Command& c) { c.malformed("usage: set field Class.field VALUE"); }
+
+const bool registered = addCommands({
+    {"move", move},
+    {"spawn", spawn},
+    {"set field", setField},
+    {"set", setUsage},
+    {"call", call},
+    {"press", press},
+    {"contact", contact},
+});
+
+}  // namespace
+
+}  // namespace scenario

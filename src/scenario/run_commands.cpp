@@ -1,0 +1,82 @@
+// Commands that drive the run: scenes, frames, time, keys, and the process itself.
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+
+#include "scenario/command.h"
+#include "scenario/scenario_runner.h"
+
+namespace scenario {
+
+namespace {
+
+// No run needs more frames than this; a larger count is a typing error, not a plan.
+constexpr int kMaxFrames = 100'000'000;
+
+// "load SCENE" loads and runs one frame; "load SCENE fails" expects the load to be refused.
+void load(Command& c) {
+  std::string scene = c.rest(1);
+  const bool expectFailure = c.size() >= 3 && c.word(c.size() - 1) == "fails";
+  if (expectFailure) scene = scene.substr(0, scene.rfind("fails"));
+  while (!scene.empty() && (scene.back() == ' ' || scene.back() == '\t')) scene.pop_back();
+  if (scene.empty()) return c.malformed("usage: load SCENE [fails]");
+  const bool loaded = c.engine().loadSceneNow(scene);
+  if (expectFailure) {
+    c.expect(!loaded, "scene '" + scene + "' loaded");
+    return;
+  }
+  if (!loaded) return c.fail("scene '" + scene + "' did not load (see the log)");
+  c.runner().step(1);
+}
+
+void frames(Command& c) {
+  int n;
+  if (c.size() != 2) return c.malformed("usage: frames N");
+  if (!c.intWord(1, n, 0, kMaxFrames)) return;
+  c.runner().step(n);
+}
+
+void seconds(Command& c) {
+  float s;
+  if (c.size() != 2) return c.malformed("usage: seconds S");
+  const double maxSeconds = static_cast<double>(kMaxFrames) * c.runner().frameTime();
+  if (!c.floatWord(1, s, 0, maxSeconds)) return;
+  c.runner().step(static_cast<int>(std::ceil(s / c.runner().frameTime() - 1e-4)));
+}
+
+void timescale(Command& c) {
+  float s;
+  if (c.size() != 2) return c.malformed("usage: timescale S");
+  if (!c.floatWord(1, s, 0, 100)) return;
+  c.engine().setTimeScale(s);
+}
+
+void kill(Command& c) {
+  (void)c;
+  // As if the player's phone killed the game right after the last frame committed.
+  std::fflush(nullptr);
+  std::raise(SIGKILL);
+}
+
+void key(Command& c) {
+  if (c.size() != 2 || (c.word(1) != "escape" && c.word(1) != "back"))
+    return c.malformed("usage: key escape");
+  engine::Engine& e = c.engine();
+  e.post([&e] {
+    e.input().keyDown[static_cast<int>(engine::Key::Escape)] = true;
+    e.input().keyDown[static_cast<int>(engine::Key::Back)] = true;
+  });
+}
+
+const bool registered = addCommands({
+    {"load", load},
+    {"frames", frames},
+    {"seconds", seconds},
+    {"timescale", timescale},
+    {"kill", kill},
+    {"key", key},
+});
+
+}  // namespace
+
+}  // namespace scenario

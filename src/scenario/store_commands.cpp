@@ -1,0 +1,80 @@
+// The progress store: set, check and dump keys.
+#include <cmath>
+#include <ostream>
+
+#include "scenario/command.h"
+#include "scenario/scenario_runner.h"
+
+namespace scenario {
+
+namespace {
+
+using engine::ValueKind;
+
+void storeSet(Command& c) {
+  if (c.size() < 5) return c.malformed("usage: store set KEY int|float|string VALUE");
+  engine::ProgressStore& store = c.engine().store();
+  const std::string& key = c.word(2);
+  const std::string value = c.rest(4);
+  if (c.word(3) == "int") {
+    int v;
+    if (c.size() != 5 || !c.intWord(4, v)) return c.malformed("'" + value + "' is not a 32-bit whole number");
+    store.setInt(key, v);
+  } else if (c.word(3) == "float") {
+    float v;
+    if (c.size() != 5 || !c.floatWord(4, v)) return c.malformed("'" + value + "' is not a finite number");
+    store.setFloat(key, v);
+  } else if (c.word(3) == "string") {
+    store.setString(key, value);
+  } else {
+    c.malformed("the kind must be int, float or string");
+  }
+}
+
+void storeExpect(Command& c) {
+  if (c.size() < 4) return c.malformed("usage: store expect KEY VALUE");
+  engine::ProgressStore& store = c.engine().store();
+  const std::string& key = c.word(2);
+  const std::string value = c.rest(3);
+  const auto kind = store.kindOf(key);
+  if (!kind || *kind == ValueKind::Int) {
+    int v;
+    if (c.size() != 4 || !c.intWord(3, v)) return;
+    const int got = store.getInt(key);
+    return c.expect(got == v, std::to_string(got) + (kind ? "" : " (no such key)"));
+  }
+  if (*kind == ValueKind::Float) {
+    float v;
+    if (c.size() != 4 || !c.floatWord(3, v)) return;
+    const float got = store.getFloat(key);
+    return c.expect(std::fabs(got - v) <= 1e-5f * std::max(1.0f, std::fabs(v)), formatFloat(got));
+  }
+  const std::string got = store.getString(key);
+  c.expect(got == value, "\"" + got + "\"");
+}
+
+void storeDump(Command& c) {
+  std::ostream& out = c.runner().out();
+  for (const engine::StoredValue& v : c.engine().store().entries()) {
+    out << "  " << v.key << " = ";
+    if (v.kind == ValueKind::Int)
+      out << v.intValue << " (int)\n";
+    else if (v.kind == ValueKind::Float)
+      out << formatFloat(v.floatValue) << " (float)\n";
+    else
+      out << '"' << v.stringValue << "\" (string)\n";
+  }
+}
+
+void storeUsage(Command& c) { c.malformed("usage: store set|expect|dump ..."); }
+
+const bool registered = addCommands({
+    {"store set", storeSet},
+    {"store expect", storeExpect},
+    {"store dump", storeDump},
+    {"store", storeUsage},
+});
+
+}  // namespace
+
+}  // namespace scenario
