@@ -39,16 +39,25 @@ bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitS
   const bool hasOutcome = !host.behavioursOfClass("failedcompletepaused", true).empty();
   const double start = host.time().time;
   world::AutoPilot pilot;
+  float lastHealth = 100;
   for (;;) {
     pilot.steer(host, host.input());
     host.frame(frameTime);
     result.seconds = host.time().time - start;
-    if (std::getenv("KORVALEN_TRACE") && host.time().frameCount % 30 == 0) {
+    if (std::getenv("KORVALEN_TRACE") &&
+        (std::getenv("KORVALEN_TRACE")[0] == 'h' || host.time().frameCount % 30 == 0)) {
       engine::SceneObject* d = host.findWithTag("Player");
-      if (d) {
+      if (d && std::getenv("KORVALEN_TRACE")[0] == 'h') {
+        if (auto* hp = d->behaviour<localhealthPlayer>(); hp && hp->health != lastHealth) {
+          std::fprintf(stderr, "t=%.2f health %.0f at (%.0f,%.0f,%.0f)\n", result.seconds, hp->health,
+                       d->position().x, d->position().y, d->position().z);
+          lastHealth = hp->health;
+        }
+      } else if (d) {
         auto p = d->position();
-        std::fprintf(stderr, "t=%.1f pos=(%.0f,%.0f,%.0f) act=%s h=%.2f v=%.2f fire=%d\n", result.seconds, p.x, p.y, p.z,
-                     pilot.lastAction(), host.input().horizontal, host.input().vertical, host.input().fireHeld);
+        std::fprintf(stderr, "t=%.1f pos=(%.0f,%.0f,%.0f) act=%s h=%.2f v=%.2f fire=%d\n", result.seconds,
+                     p.x, p.y, p.z, pilot.lastAction(), host.input().horizontal, host.input().vertical,
+                     host.input().fireHeld);
       }
     }
     const int outcome = host.store().getInt(keys::CompleteFailed);
