@@ -122,9 +122,11 @@ void FlightController::onFrame() {
     pitchTarget = std::min(pitchTarget, -maxPitch * std::min(1.0f, (at.y - ceilingAt) / kGroundMargin));
   pitch_ = approach(pitch_, std::clamp(pitchTarget, -maxPitch, maxPitch), pitchRate * rate * dt);
 
-  // Boost drains while held and refills while not.
-  if (boosting && boost > 0) {
+  // Boost drains while held and refills while not; once spent it needs the button let go.
+  if (!boosting) boostSpent_ = false;
+  if (boosting && boost > 0 && !boostSpent_) {
     boost = std::max(0.0f, boost - dt / std::max(0.01f, boostSeconds));
+    boostSpent_ = boost <= 0;
   } else {
     boosting = false;
     boost = std::min(1.0f, boost + dt / std::max(0.01f, boostRecharge));

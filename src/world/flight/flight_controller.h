@@ -48,6 +48,7 @@ class FlightController : public engine::Behaviour {
   float pitch_ = 0, bank_ = 0;  // nose up and right wing down are positive
   float speed_ = 0;
   bool falling_ = false;
+  bool boostSpent_ = false;
 };
 
 }  // namespace world
