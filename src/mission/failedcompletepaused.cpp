@@ -76,11 +76,19 @@ void failedcompletepaused::onStarted() {
   else if (sound == 20)
     host().setMasterVolume(0);
   hideBanners();
+  startSequence(everyFrame());
   engine::Log::info("mission: started, level " + std::to_string(GuiManagers::lvlNumber) + ", layout " +
                     std::to_string(store.getInt(keys::levelsSelect)) + "; win test armed in 5 s");
 }
 
-void failedcompletepaused::onFrame() {
+engine::Sequence failedcompletepaused::everyFrame() {
+  for (;;) {
+    co_await engine::nextFrame();
+    if (isActiveAndEnabled()) frameStep();
+  }
+}
+
+void failedcompletepaused::frameStep() {
   auto& store = host().store();
   // The win test comes first, so a failure written in the same frame as the last kill is overwritten
   // as long as no end screen has been raised.

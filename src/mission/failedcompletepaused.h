@@ -19,7 +19,8 @@ class failedcompletepaused : public engine::Behaviour {
   engine::ObjectRef completedtext;  // the success caption, shown before the panel
 
   void onStarted() override;
-  void onFrame() override;
+  // The step of every frame: the win test, then the outcome checks.
+  void frameStep();
 
   // Called by name after a delay.
   void lc();
@@ -39,6 +40,9 @@ class failedcompletepaused : public engine::Behaviour {
   void watchfreeCash();
 
  private:
+  // Runs frameStep once a frame after every behaviour's per-frame hook, so that a kill and a death in
+  // the same frame are both seen, whichever of the two behaviours ran first.
+  engine::Sequence everyFrame();
   // The two interstitial sequences behave alike: 26 frame waits, then the interstitial.
   engine::Sequence failedads();
   engine::Sequence completads();

@@ -240,6 +240,9 @@ def add_flow(scene):
     dragon.setdefault("children", []).append(
         {"name": "CrashCamera", "active": False, "position": vec(0, 12, -25), "rotation": vec(20, 0, 0),
          "components": [{"type": "Camera", "depth": 1}]})
+    dragon["children"].append(
+        {"name": "FinishArrow", "position": vec(0, 4, 0), "scale": vec(0.4, 0.4, 3),
+         "components": [{"type": "Renderer", "mesh": "box", "color": vec(1, 0.8, 0.1, 1)}, {"type": "arrowsss"}]})
 
     canvas = find(objects, "Canvas")
     # The sound switch keeps its place (so the remembered choice applies from the first frame); its two
@@ -261,6 +264,8 @@ def add_flow(scene):
     ]
     find(canvas["children"], "Hint")["components"] += [{"type": "falsee"}, {"type": "destt"}]
 
+    # The controller comes after the units and the dragon in the scene; it decides after every
+    # per-frame hook in any case.
     objects += [
         {"name": "MissionFlow", "components": [{
             "type": "failedcompletepaused",
