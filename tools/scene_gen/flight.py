@@ -55,12 +55,11 @@ def add_flight(scene):
     canvas = find(objects, "Canvas")
     canvas["children"].append(touch_controls())
 
+    # The arrow on the dragon that points at the finish shows only when the guide says so.
     objects.append({"name": "FinishGuide", "components": [
-        {"type": "FinishGuide", "beacon": "FinishGuide/Beacon", "arrow": "FinishGuide/Arrow"}], "children": [
+        {"type": "FinishGuide", "beacon": "FinishGuide/Beacon", "arrow": "Dragon/FinishArrow"}], "children": [
         {"name": "Beacon", "active": False, "components": [
             {"type": "Renderer", "mesh": "box", "color": vec(1, 0.9, 0.2, 0.6)}],
          "children": [{"name": "Column", "position": vec(0, 40, 0), "scale": vec(2, 80, 2),
                        "components": [{"type": "Renderer", "mesh": "box", "color": vec(1, 0.9, 0.2, 0.5)}]}]},
-        {"name": "Arrow", "active": False, "components": [
-            {"type": "Renderer", "mesh": "capsule", "color": vec(1, 0.9, 0.2, 1)}, {"type": "arrowsss"}]},
     ]})

@@ -8,8 +8,6 @@ namespace world {
 void FinishGuide::describe(engine::ClassDescription<FinishGuide>& d) {
   d.field("beacon", &FinishGuide::beacon)
       .field("arrow", &FinishGuide::arrow)
-      .field("arrowAhead", &FinishGuide::arrowAhead)
-      .field("arrowUp", &FinishGuide::arrowUp)
       .field("showing", &FinishGuide::showing);
 }
 
@@ -33,11 +31,7 @@ void FinishGuide::onFrame() {
     if (b->activeSelf() != showing) b->setActive(showing);
     if (finish) b->setPosition(finish->position());
   }
-  if (auto* a = arrow.get()) {
-    if (a->activeSelf() != showing) a->setActive(showing);
-    if (auto* dragon = host().findWithTag("Player"); dragon && finish)
-      a->setPosition(dragon->position() + dragon->forward() * arrowAhead + engine::Vec3{0, arrowUp, 0});
-  }
+  if (auto* a = arrow.get(); a && a->activeSelf() != showing) a->setActive(showing);
 }
 
 KORVALEN_REGISTER(FinishGuide);

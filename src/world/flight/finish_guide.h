@@ -1,7 +1,7 @@
 // Points the player at the finish once burning can no longer end the mission: when no unit of the
-// scene is left alive but the object tagged "Finish" is there, a beacon stands on the finish and an
-// arrow floats ahead of the dragon (its own arrow behaviour turns it to the finish). Otherwise both
-// are hidden.
+// scene is left alive but the object tagged "Finish" is there, a beacon stands on the finish and the
+// dragon's arrow (its own arrow behaviour turns it to the finish) is shown. Otherwise both are
+// hidden.
 #pragma once
 
 #include <vector>
@@ -15,8 +15,6 @@ class FinishGuide : public engine::Behaviour {
  public:
   engine::ObjectRef beacon;
   engine::ObjectRef arrow;
-  float arrowAhead = 8;  // units ahead of the dragon
-  float arrowUp = 3;
   bool showing = false;
 
   void onStarted() override;
