@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/scene_files.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 

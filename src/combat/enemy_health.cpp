@@ -4,6 +4,7 @@
 #include "combat/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace combat {
 
@@ -39,7 +40,7 @@ void EnemyHealth::DamagePlayer() {
 }
 
 void EnemyHealth::onTriggerContact(engine::SceneObject& other) {
-  if (!other.compareTag("fireball")) return;
+  if (!other.compareTag(tags::fireball)) return;
   // Only the health changes here; the next frame's check decides death, so hits in one frame count once.
   health -= fireballDamage(host().store().getInt(keys::levelsSelect), column_);
   host().destroy(other.ref());

@@ -3,6 +3,7 @@
 #include "combat/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kSpeed = 150.0f;
@@ -16,7 +17,7 @@ void EnemyMissileScript::describe(engine::ClassDescription<EnemyMissileScript>& 
 void EnemyMissileScript::onStarted() {
   // A missile spawned during a pause would otherwise hang in the air.
   host().setTimeScale(1);
-  engine::SceneObject* dragon = host().findWithTag("Player");
+  engine::SceneObject* dragon = host().findWithTag(tags::Player);
   target = dragon ? dragon->ref() : engine::ObjectRef{};
 }
 
@@ -29,7 +30,8 @@ void EnemyMissileScript::onFrame() {
 }
 
 void EnemyMissileScript::onTriggerContact(engine::SceneObject& other) {
-  if (!other.compareTag("Player") && !other.compareTag("mPlayer") && !other.compareTag("Road")) return;
+  if (!other.compareTag(tags::Player) && !other.compareTag(tags::mPlayer) && !other.compareTag(tags::Road))
+    return;
   // The blast goes off at the dragon, whatever the missile touched.
   if (auto* t = target.get(); t && explosion) host().clone(explosion.name, t->position(), t->rotation());
   host().store().setInt(keys::Camerashaking, kShakePending);

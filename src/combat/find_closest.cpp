@@ -5,6 +5,7 @@
 
 #include "combat/enemy.h"
 #include "engine/engine.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kReach = 20.001f;
@@ -32,7 +33,7 @@ void FindClosest::onFrame() {
 }
 
 void FindClosest::onTriggerContact(engine::SceneObject& other) {
-  if (other.compareTag("earth")) host().destroy(self());
+  if (other.compareTag(tags::earth)) host().destroy(self());
 }
 
 KORVALEN_REGISTER(FindClosest);

@@ -1,6 +1,7 @@
 #include "combat/heli_script.h"
 
 #include "engine/engine.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kFireRange = 500.0f;
@@ -17,7 +18,7 @@ void HeliScript::describe(engine::ClassDescription<HeliScript>& d) {
 
 void HeliScript::onStarted() {
   counterz = 1;
-  engine::SceneObject* dragon = host().findWithTag("Player");
+  engine::SceneObject* dragon = host().findWithTag(tags::Player);
   playerz = dragon ? dragon->ref() : engine::ObjectRef{};
   host().destroy(self(), kLifetime);
 }

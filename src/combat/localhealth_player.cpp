@@ -3,6 +3,7 @@
 #include "combat/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kMissileDamage = 20.0f;
@@ -38,7 +39,7 @@ void localhealthPlayer::DamagePlayer() {
 }
 
 void localhealthPlayer::onTriggerContact(engine::SceneObject& other) {
-  if (!other.compareTag("missiles")) return;
+  if (!other.compareTag(tags::missiles)) return;
   health -= kMissileDamage;
   host().destroy(other.ref());
   combat::playPainSound();

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kAimRange = 170.0f;
@@ -15,7 +16,7 @@ void lookatplayer::describe(engine::ClassDescription<lookatplayer>& d) {
 }
 
 void lookatplayer::onFrame() {
-  engine::SceneObject* dragon = host().findWithTag("Player");
+  engine::SceneObject* dragon = host().findWithTag(tags::Player);
   target = dragon ? dragon->ref() : engine::ObjectRef{};
   if (!dragon) return;
   const engine::Vec3 dragonAt = dragon->position();

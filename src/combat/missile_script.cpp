@@ -1,6 +1,7 @@
 #include "combat/missile_script.h"
 
 #include "engine/engine.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kSpeed = 15.0f;
@@ -19,21 +20,21 @@ void MissileScript::onStarted() { host().destroy(self(), kLifetime); }
 void MissileScript::onFrame() { object().translateLocal({0, 0, kSpeed * host().time().deltaTime}); }
 
 void MissileScript::onTriggerContact(engine::SceneObject& other) {
-  if (other.compareTag("heli") || other.compareTag("plane") || other.compareTag("heli2") ||
-      other.compareTag("Player")) {
+  if (other.compareTag(tags::heli) || other.compareTag(tags::plane) || other.compareTag(tags::heli2) ||
+      other.compareTag(tags::Player)) {
     if (Explosion2) host().clone(Explosion2.name, object().position(), object().rotation());
   }
 }
 
 void MissileScript::onCollisionContact(engine::SceneObject& other) {
-  if (other.compareTag("Player")) {
+  if (other.compareTag(tags::Player)) {
     if (Explosion) host().clone(Explosion.name, object().position(), object().rotation());
     if (auto* source = other.audioSource()) {
       source->play();
       source->setVolume(0.5f);
     }
   }
-  if (other.compareTag("drum")) {
+  if (other.compareTag(tags::drum)) {
     if (Explosion3) host().clone(Explosion3.name, other.position(), other.rotation());
     if (auto* source = other.audioSource()) source->play();
     host().destroy(other.ref(), kDrumLinger);

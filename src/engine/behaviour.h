@@ -1,5 +1,7 @@
 // The base of every game behaviour: its hooks, its enabled flag, and the services it uses most
-// (delayed calls by name, timed sequences, destroying objects).
+// (delayed calls by name, timed sequences, destroying objects). This is the one header a behaviour
+// includes: with it come scene objects and their components, the host's services and the log, and
+// nothing of the libraries behind them.
 #pragma once
 
 #include <string_view>
@@ -60,3 +62,8 @@ class Behaviour {
 };
 
 }  // namespace engine
+
+// Everything a behaviour reaches through its host (after Behaviour, which the host's templates use).
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"

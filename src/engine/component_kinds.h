@@ -4,7 +4,6 @@
 // entry in component_kinds.cpp. A field's default is the member's initial value in components.h.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,10 +16,11 @@ namespace engine {
 class SceneObject;
 
 namespace detail {
-inline std::atomic<int> nextComponentType{0};
+inline int nextComponentType = 0;
 }
 
-// A small number for each engine component type, used to keep components in a slot per type.
+// A small number for each engine component type, used to keep components in a slot per type. Types
+// are numbered on first use, which is always on the game thread.
 template <class T>
 int componentType() {
   static const int id = detail::nextComponentType++;

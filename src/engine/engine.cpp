@@ -1,8 +1,10 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/log.h"
+#include "engine/scene_files.h"
 
 namespace engine {
 
@@ -10,11 +12,20 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+struct Engine::PostedEvents {
+  std::mutex mutex;
+  std::vector<std::function<void()>> events;
+};
+
 Engine& Engine::current() { return *g_current; }
 Engine* Engine::currentOrNull() { return g_current; }
 
 Engine::Engine(EngineServices services)
-    : services_(std::move(services)), random_(services_.seed), previous_(g_current) {
+    : services_(std::move(services)),
+      library_(std::make_unique<SceneLibrary>()),
+      random_(services_.seed),
+      previous_(g_current),
+      posted_(std::make_unique<PostedEvents>()) {
   g_current = this;
   slots_.resize(1);  // slot 0 stays empty so a default handle is "none"
   slots_.reserve(4096);
@@ -22,7 +33,7 @@ Engine::Engine(EngineServices services)
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
   contacts_.reserve(256);
-  if (!services_.assetsDir.empty()) library_.open(services_.assetsDir);
+  if (!services_.assetsDir.empty()) library_->open(services_.assetsDir);
 }
 
 Engine::~Engine() {
@@ -97,18 +108,18 @@ SceneObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 void Engine::indexTag(SceneObject& o, const std::string& oldTag) {
-  if (oldTag != "Untagged") {
+  if (oldTag != kUntagged) {
     auto it = tagged_.find(oldTag);
     if (it != tagged_.end()) {
       auto& v = it->second;
       v.erase(std::remove(v.begin(), v.end(), &o), v.end());
     }
   }
-  if (o.tag_ != "Untagged") tagged_[o.tag_].push_back(&o);
+  if (o.tag_ != kUntagged) tagged_[o.tag_].push_back(&o);
 }
 
 void Engine::unindexTag(SceneObject& o) {
-  if (o.tag_ == "Untagged") return;
+  if (o.tag_ == kUntagged) return;
   auto it = tagged_.find(o.tag_);
   if (it == tagged_.end()) return;
   auto& v = it->second;
@@ -468,8 +479,8 @@ bool Engine::click(Button& button, SceneObject& owner) {
 }
 
 void Engine::post(std::function<void()> event) {
-  std::lock_guard<std::mutex> lock(postedMutex_);
-  posted_.push_back(std::move(event));
+  std::lock_guard<std::mutex> lock(posted_->mutex);
+  posted_->events.push_back(std::move(event));
 }
 
 void Engine::loadScene(std::string_view name) {
@@ -479,12 +490,20 @@ void Engine::loadScene(std::string_view name) {
 }
 
 void Engine::loadScene(int buildIndex) {
-  const auto& list = library_.buildList();
+  const auto& list = library_->buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
     Log::error("scene: no scene with build index " + std::to_string(buildIndex));
     return;
   }
   loadScene(list[buildIndex].name);
+}
+
+int Engine::buildIndex(std::string_view sceneName) const { return library_->buildIndex(sceneName); }
+
+std::string Engine::sceneName(int buildIndex) const {
+  const auto& list = library_->buildList();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
+                                                                       : std::string();
 }
 
 AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
@@ -497,6 +516,7 @@ AsyncSceneLoad Engine::loadSceneAsync(std::string_view name) {
 
 bool Engine::loadSceneNow(std::string_view name) {
   if (inFrame_) {
+    if (!library_->scene(name)) return false;
     loadScene(name);
     return true;
   }
@@ -514,7 +534,7 @@ bool Engine::applySceneLoad() {
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
   auto done = std::move(pendingAsyncDone_);
-  auto def = library_.scene(name);
+  auto def = library_->scene(name);
   if (!def) {
     Log::error("scene: cannot load '" + name + "'; staying in '" + currentScene_ + "'");
     return false;
@@ -552,7 +572,7 @@ ClipId Engine::clipId(std::string_view name) {
   if (name.empty() || !services_.audio) return 0;
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::string error;
-  ClipId id = services_.audio->loadClip(library_.clipPath(name).string(), error);
+  ClipId id = services_.audio->loadClip(library_->clipPath(name).string(), error);
   if (!id) Log::warning("audio: cannot load clip '" + std::string(name) + "': " + error);
   clips_[std::string(name)] = id;
   return id;
@@ -584,8 +604,8 @@ void Engine::frame(float realDelta) {
 
   // 1. Events handed over by other threads, in arrival order.
   {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    postedSwap_.swap(posted_);
+    std::lock_guard<std::mutex> lock(posted_->mutex);
+    postedSwap_.swap(posted_->events);
   }
   for (auto& e : postedSwap_) e();
   postedSwap_.clear();

@@ -2,14 +2,11 @@
 // timed sequences, loads scenes and clones templates, and links the backends (store, physics, audio).
 #pragma once
 
-#include <deque>
-#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -19,18 +16,21 @@
 #include "engine/physics_backend.h"
 #include "engine/progress_store.h"
 #include "engine/random.h"
-#include "engine/scene_files.h"
 #include "engine/scene_object.h"
 #include "engine/system.h"
 #include "engine/time.h"
 
 namespace engine {
 
+class SceneLibrary;
+struct ObjectDef;
+struct SceneDef;
+
 struct EngineServices {
   ProgressStore* store = nullptr;     // required
   PhysicsBackend* physics = nullptr;  // optional: without it no contacts are simulated
   AudioBackend* audio = nullptr;      // optional: without it sounds are only counted
-  std::filesystem::path assetsDir;    // scenes, templates and sounds
+  std::string assetsDir;              // scenes, templates and sounds
   std::uint32_t seed = 5489u;
 };
 
@@ -54,7 +54,8 @@ class Engine {
   ProgressStore& store() { return *services_.store; }
   PhysicsBackend* physics() { return services_.physics; }
   AudioBackend* audio() { return services_.audio; }
-  SceneLibrary& library() { return library_; }
+  // Scene and template files (engine/scene_files.h); behaviours use clone() and hasTemplate().
+  SceneLibrary& library() { return *library_; }
   const Time& time() const { return time_; }
   void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   Random& random() { return random_; }
@@ -91,14 +92,23 @@ class Engine {
 
   // Clones a template at a position and rotation; returns "none" (and logs) for an unknown template.
   ObjectRef clone(std::string_view templateName, Vec3 position, Quat rotation);
+  // Clones a template where its file places its root.
+  ObjectRef clone(std::string_view templateName);
+  bool hasTemplate(std::string_view templateName) const;
 
   // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   AsyncSceneLoad loadSceneAsync(std::string_view name);
-  // Applies a load right away (between frames); false when the scene is missing or broken.
+  // Between frames, loads at once. During a frame a load can only be applied at the frame's end: the
+  // scene is read and checked now, and the load is asked for only if it can happen. Either way, false
+  // when the scene is missing or broken (nothing changes, the error is logged), true when it is (or
+  // will be, at the end of this frame) the current scene.
   bool loadSceneNow(std::string_view name);
   const std::string& currentScene() const { return currentScene_; }
+  // The build list: a scene's index (-1 when it is not listed) and the name at an index ("" when none).
+  int buildIndex(std::string_view sceneName) const;
+  std::string sceneName(int buildIndex) const;
 
   // Calls a named operation of a behaviour after a delay of game time.
   void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
@@ -188,7 +198,8 @@ class Engine {
   void buildScene(const SceneDef& def);
   SceneObject* buildObject(const ObjectDef& od, SceneObject* parent, BuiltObjects& built);
   // Sets behaviour fields and button bindings, resolving object paths through `byPath`.
-  void applyFields(const BuiltObjects& built, const std::unordered_map<std::string, SceneObject*>& byPath);
+  struct PathIndex;  // built objects by the paths that scene fields use
+  void applyFields(const BuiltObjects& built, const PathIndex& byPath);
   void activateBuilt(const std::vector<SceneObject*>& roots);
   template <class F>
   static void walk(SceneObject& o, F& visit);
@@ -197,7 +208,7 @@ class Engine {
   BodyMotion motionOf(const SceneObject& o) const;
 
   EngineServices services_;
-  SceneLibrary library_;
+  std::unique_ptr<SceneLibrary> library_;
   Time time_;
   Random random_;
   Engine* previous_;  // the host that was current before this one, current again after it
@@ -238,8 +249,8 @@ class Engine {
   bool building_ = false;
 
   std::map<std::string, ClipId, std::less<>> clips_;
-  std::mutex postedMutex_;
-  std::vector<std::function<void()>> posted_;
+  struct PostedEvents;  // events handed over by other threads, behind their lock
+  std::unique_ptr<PostedEvents> posted_;
   std::vector<std::function<void()>> postedSwap_;
 };
 

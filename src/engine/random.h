@@ -2,23 +2,23 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+#include <memory>
 
 namespace engine {
 
 class Random {
  public:
-  explicit Random(std::uint32_t seed = 5489u) : gen_(seed) {}
-  void seed(std::uint32_t s) { gen_.seed(s); }
+  explicit Random(std::uint32_t seed = 5489u);
+  ~Random();
+  Random(const Random&) = delete;
+  Random& operator=(const Random&) = delete;
+  void seed(std::uint32_t s);
   // An integer from `min` up to but not including `maxExclusive`; `min` when the range is empty.
-  int range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-    return d(gen_);
-  }
+  int range(int min, int maxExclusive);
 
  private:
-  std::mt19937 gen_;
+  struct Generator;  // the standard Mersenne twister, kept out of this header
+  std::unique_ptr<Generator> gen_;
 };
 
 }  // namespace engine

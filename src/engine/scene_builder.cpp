@@ -4,9 +4,12 @@
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_files.h"
 #include "engine/scene_values.h"
 
 namespace engine {
+
+struct Engine::PathIndex : std::unordered_map<std::string, SceneObject*> {};
 
 using nlohmann::json;
 
@@ -79,8 +82,7 @@ SceneObject* Engine::buildObject(const ObjectDef& od, SceneObject* parent, Built
   return &o;
 }
 
-void Engine::applyFields(const BuiltObjects& built,
-                         const std::unordered_map<std::string, SceneObject*>& byPath) {
+void Engine::applyFields(const BuiltObjects& built, const PathIndex& byPath) {
   auto ref = [&](const json& v) -> ObjectRef {
     if (!v.is_string()) return {};
     auto it = byPath.find(v.get<std::string>());
@@ -137,7 +139,7 @@ void Engine::activateBuilt(const std::vector<SceneObject*>& roots) {
 void Engine::buildScene(const SceneDef& def) {
   BuiltObjects built;
   std::vector<SceneObject*> roots;
-  std::unordered_map<std::string, SceneObject*> byPath;
+  PathIndex byPath;
   {
     BuildingScope scope(building_);
     for (const ObjectDef& r : def.roots) {
@@ -153,10 +155,20 @@ void Engine::buildScene(const SceneDef& def) {
   activateBuilt(roots);
 }
 
+bool Engine::hasTemplate(std::string_view templateName) const {
+  return library_->findTemplate(templateName) != nullptr;
+}
+
+ObjectRef Engine::clone(std::string_view templateName) {
+  const SceneDef* def = library_->findTemplate(templateName);
+  if (!def || def->roots.empty()) return clone(templateName, {0, 0, 0}, kIdentity);  // logs the miss
+  return clone(templateName, def->roots[0].position, eulerDegrees(def->roots[0].rotation));
+}
+
 ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotation) {
-  const SceneDef* def = library_.findTemplate(templateName);
+  const SceneDef* def = library_->findTemplate(templateName);
   if (!def || def->roots.empty()) {
-    if (library_.isUnusableTemplate(templateName))
+    if (library_->isUnusableTemplate(templateName))
       Log::warning("scene: template '" + std::string(templateName) +
                    "' failed its check and cannot be cloned");
     else
@@ -164,7 +176,7 @@ ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotat
     return {};
   }
   BuiltObjects built;
-  std::unordered_map<std::string, SceneObject*> byPath;
+  PathIndex byPath;
   SceneObject* root = nullptr;
   try {
     BuildingScope scope(building_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ struct ComponentDef {
 
 struct ObjectDef {
   std::string name;
-  std::string tag = "Untagged";
+  std::string tag = kUntagged;
   bool active = true;
   bool keep = false;  // kept across scene loads
   Vec3 position{0, 0, 0};

@@ -15,6 +15,9 @@ namespace engine {
 class Behaviour;
 class Engine;
 
+// The tag of an object that was given none.
+inline constexpr const char* kUntagged = "Untagged";
+
 class SceneObject {
  public:
   SceneObject(Engine& host, ObjectRef self, std::string name);
@@ -119,7 +122,7 @@ class SceneObject {
   Engine& host_;
   ObjectRef self_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntagged;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "engine/behaviour.h"
+#include "state/process_state.h"
 
 class GuiManagers : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(GuiManagers)
  public:
-  // The level number chosen in the menu; 0 until the first level button of a run is pressed.
-  static inline int lvlNumber = 0;
+  // The level number chosen in the menu; 0 until the first level button of a run is pressed. It lives
+  // with the game's other class-wide values in state/process_state.h.
+  static inline int& lvlNumber = state::processState().lvlNumber;
 };

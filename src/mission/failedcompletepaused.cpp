@@ -175,11 +175,10 @@ void failedcompletepaused::restartFn() {
   host().setTimeScale(1);
   setActive(paused, false);
   // The scene that is loaded now, again, by its place in the build list.
-  auto& library = host().library();
   const std::string& scene = host().currentScene();
-  const int index = library.buildIndex(scene);
+  const int index = host().buildIndex(scene);
   if (index >= 0) {
-    host().loadSceneAsync(library.buildList()[static_cast<size_t>(index)].name);
+    host().loadSceneAsync(host().sceneName(index));
     engine::Log::info("mission: restart; loading \"" + scene + "\" again");
   } else {
     engine::Log::warning("mission: restart: scene '" + scene + "' is not in the build list");

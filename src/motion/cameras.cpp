@@ -1,6 +1,7 @@
 #include "motion/cameras.h"
 
 #include "engine/engine.h"
+#include "state/tags.h"
 
 namespace {
 constexpr float kTiltSpeed = 2.0f;      // degrees per second about the own x axis
@@ -29,7 +30,7 @@ void lookingintoplayers::describe(engine::ClassDescription<lookingintoplayers>& 
 }
 
 void lookingintoplayers::findDragon() {
-  auto* dragon = host().findWithTag("Player");
+  auto* dragon = host().findWithTag(tags::Player);
   target = dragon ? dragon->ref() : engine::ObjectRef{};
 }
 

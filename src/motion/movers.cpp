@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "state/tags.h"
 
 void CatMove::describe(engine::ClassDescription<CatMove>& d) {
   d.field("dirX", &CatMove::dirX).field("dirY", &CatMove::dirY).field("movespeed", &CatMove::movespeed);
@@ -27,7 +28,7 @@ void cobow::onFrame() {
 void arrowsss::describe(engine::ClassDescription<arrowsss>& d) { d.field("target", &arrowsss::target); }
 
 void arrowsss::onFrame() {
-  auto* finish = host().findWithTag("Finish");
+  auto* finish = host().findWithTag(tags::Finish);
   target = finish ? finish->ref() : engine::ObjectRef{};
   if (finish) object().lookAt(finish->position());
 }
@@ -38,14 +39,12 @@ void MenuTruck::describe(engine::ClassDescription<MenuTruck>& d) {
 
 void MenuTruck::onStarted() {
   if (!menuTruck) return;
-  const engine::SceneDef* def = host().library().findTemplate(menuTruck.name);
-  if (!def || def->roots.empty()) {
+  if (!host().hasTemplate(menuTruck.name)) {
     engine::Log::warning("motion: MenuTruck on '" + object().path() +
                          "': field menuTruck names no template '" + menuTruck.name + "'");
     return;
   }
-  const engine::ObjectDef& root = def->roots[0];
-  host().clone(menuTruck.name, root.position, engine::eulerDegrees(root.rotation));
+  host().clone(menuTruck.name);
 }
 
 KORVALEN_REGISTER(CatMove);

@@ -1,6 +1,8 @@
 // Checks: the scene, the log, behaviours and their fields, objects and their components, and sound.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/component_kinds.h"
 #include "engine/log.h"
 #include "scenario/addresses.h"
 #include "scenario/command.h"
@@ -145,6 +147,104 @@ void position(Command& c) {
   c.expect(nearVec(o->position(), want, 1e-3f), vecText(o->position()));
 }
 
+// Euler degrees of the world rotation, each within 0.1 (or the same rotation written otherwise).
+void rotation(Command& c) {
+  engine::SceneObject* o;
+  engine::Vec3 want;
+  if (!threeFloats(c, 3, want) || !expectedObject(c, o)) return;
+  const engine::Quat got = o->rotation();
+  const engine::Vec3 euler = engine::toEulerDegrees(got);
+  bool near = true;
+  for (int i = 0; i < 3; ++i) {
+    const float d = std::fmod(std::fabs(euler[i] - want[i]), 360.0f);
+    near = near && std::min(d, 360.0f - d) <= 0.1f;
+  }
+  const float cosHalf = std::fabs(glm::dot(got, engine::eulerDegrees(want)));
+  const bool same = 2.0f * std::acos(std::min(1.0f, cosHalf)) <= glm::radians(0.1f);
+  c.expect(near || same, vecText(euler));
+}
+
+void enabled(Command& c) {
+  bool want;
+  if (c.size() != 4) return c.malformed("usage: expect enabled BEHAVIOUR true|false");
+  if (!c.boolWord(3, want)) return;
+  Target t;
+  if (!resolveBehaviour(c, c.word(2), t)) return;
+  if (!t.behaviour || t.field) return c.malformed("'" + c.word(2) + "' does not name a behaviour");
+  c.expect(t.behaviour->enabled() == want, t.behaviour->enabled() ? "true" : "false");
+}
+
+// A number of the host: the time scale or the master volume.
+void hostNumber(Command& c) {
+  float want;
+  if (c.size() != 3) return c.malformed("usage: expect " + c.word(1) + " V");
+  if (!c.floatWord(2, want)) return;
+  const float got = c.word(1) == "timescale" ? c.engine().time().timeScale : c.engine().masterVolume();
+  c.expect(std::fabs(got - want) <= 1e-4f, formatFloat(got));
+}
+
+void masterPause(Command& c) {
+  bool want;
+  if (c.size() != 3) return c.malformed("usage: expect master-pause true|false");
+  if (!c.boolWord(2, want)) return;
+  c.expect(c.engine().masterPaused() == want, c.engine().masterPaused() ? "true" : "false");
+}
+
+// "expect component OBJECT Kind.field VALUE": any field of the component table, "field[i]" for one
+// point of a line, "field[name]" for one of an animator's numbers.
+void component(Command& c) {
+  engine::SceneObject* o;
+  if (c.size() < 5) return c.malformed("usage: expect component OBJECT COMPONENT.FIELD VALUE");
+  const std::string& address = c.word(3);
+  const size_t dot = address.find('.');
+  const engine::ComponentKind* kind = engine::findComponentKind(address.substr(0, dot));
+  if (!kind) return c.malformed("no component kind '" + address.substr(0, dot) + "'");
+  if (dot == std::string::npos) return c.malformed("give COMPONENT.FIELD");
+  std::string name = address.substr(dot + 1), index;
+  const size_t br = name.find('[');
+  if (br != std::string::npos) {
+    if (name.back() != ']' || br + 2 >= name.size()) return c.malformed("bad element in '" + address + "'");
+    index = name.substr(br + 1, name.size() - br - 2);
+    name = name.substr(0, br);
+  }
+  const engine::ComponentField* f = kind->field(name);
+  if (!f) return c.malformed(kind->name + " has no field '" + name + "'");
+  Value v;
+  v.spec = f;
+  if (!index.empty()) {
+    if (f->kind == engine::FieldKind::FloatMap) {
+      v.key = index;
+      v.keyed = true;
+    } else if (f->kind != engine::FieldKind::LinePoints || !parseInt(index, v.element, 0, 1)) {
+      return c.malformed("'" + address + "' has no element '" + index + "'");
+    }
+  }
+  if (!expectedObject(c, o)) return;
+  void* comp = kind->find(*o);
+  if (!comp) return c.fail("'" + o->path() + "' has no " + kind->name);
+  v.address = f->address(comp);
+  c.expect(valueMatches(v, c.rest(4)), valueText(v));
+}
+
+void noLog(Command& c) {
+  const std::string text = c.rest(3);
+  if (c.word(2) != "log" || text.empty()) return c.malformed("usage: expect no log TEXT");
+  c.expect(!engine::Log::contains(text), "a log line containing it");
+}
+
+// Live objects of that name, active or not (clones keep their template root's name).
+void countNamed(Command& c) {
+  int n;
+  if (c.size() < 4) return c.malformed("usage: expect count-named NAME N");
+  if (!c.intWord(c.size() - 1, n, 0)) return;
+  std::string name = c.rest(2);
+  name = name.substr(0, name.rfind(c.word(c.size() - 1)));
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  int got = 0;
+  c.engine().forEachObject([&](engine::SceneObject& o) { got += o.name() == name ? 1 : 0; });
+  c.expect(got == n, std::to_string(got));
+}
+
 void unknown(Command& c) { c.malformed("unknown expectation '" + c.word(1) + "'"); }
 
 const bool registered = addCommands({
@@ -161,6 +261,14 @@ const bool registered = addCommands({
     {"expect force", pushes},
     {"expect impulse", pushes},
     {"expect position", position},
+    {"expect rotation", rotation},
+    {"expect enabled", enabled},
+    {"expect timescale", hostNumber},
+    {"expect volume", hostNumber},
+    {"expect master-pause", masterPause},
+    {"expect component", component},
+    {"expect no", noLog},
+    {"expect count-named", countNamed},
     {"expect", unknown},
 });
 

@@ -1,4 +1,6 @@
 // Commands that act on scene objects and behaviours: place, clone, set, call, press and touch.
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "scenario/addresses.h"
@@ -23,13 +25,23 @@ void move(Command& c) {
   t.object->setPosition(p);
 }
 
+// "spawn TEMPLATE X Y Z [RX RY RZ]": a clone at a position and, optionally, Euler degrees.
 void spawn(Command& c) {
-  engine::Vec3 p;
-  if (c.size() != 5) return c.malformed("usage: spawn TEMPLATE X Y Z");
-  if (!threeFloats(c, 2, p)) return;
-  if (!c.engine().library().findTemplate(c.word(1)))
-    return c.malformed("no template named '" + c.word(1) + "'");
-  c.engine().clone(c.word(1), p, engine::kIdentity);
+  engine::Vec3 p, r{0, 0, 0};
+  if (c.size() != 5 && c.size() != 8) return c.malformed("usage: spawn TEMPLATE X Y Z [RX RY RZ]");
+  if (!threeFloats(c, 2, p) || (c.size() == 8 && !threeFloats(c, 5, r))) return;
+  if (!c.engine().hasTemplate(c.word(1))) return c.malformed("no template named '" + c.word(1) + "'");
+  c.engine().clone(c.word(1), p, engine::eulerDegrees(r));
+}
+
+void setActive(Command& c) {
+  bool on;
+  if (c.size() != 4) return c.malformed("usage: set active OBJECT true|false");
+  if (!c.boolWord(3, on)) return;
+  Target t;
+  if (!resolveObject(c, c.word(2), t)) return;
+  if (!t.object) return c.fail("no object '" + c.word(2) + "' to switch");
+  t.object->setActive(on);
 }
 
 void setField(Command& c) {
@@ -59,13 +71,22 @@ bool resolveOperation(Command& c, Target& t, const engine::OperationInfo*& op, s
   return true;
 }
 
+// "call Class.operation [ARG] [expect RESULT]": the result of an operation that returns one can be
+// checked on the same line.
 void call(Command& c) {
-  if (c.size() < 2) return c.malformed("usage: call Class.operation [ARG]");
+  if (c.size() < 2) return c.malformed("usage: call Class.operation [ARG] [expect RESULT]");
   Target t;
   const engine::OperationInfo* op = nullptr;
   std::string name;
   if (!resolveOperation(c, t, op, name)) return;
-  const std::string argText = c.rest(2);
+  std::string argText = c.rest(2);
+  float want = 0;
+  const bool checked = c.size() >= 4 && c.word(c.size() - 2) == "expect";
+  if (checked) {
+    if (!c.floatWord(c.size() - 1, want)) return;
+    argText = c.size() == 4 ? std::string() : argText.substr(0, argText.rfind("expect"));
+    while (!argText.empty() && (argText.back() == ' ' || argText.back() == '\t')) argText.pop_back();
+  }
   engine::OperationArg arg;
   if (op->arg == engine::ArgKind::Int) {
     int v;
@@ -84,6 +105,10 @@ void call(Command& c) {
   std::optional<float> r;
   c.engine().guarded(
       *t.behaviour, "call", [&] { r = op->call(*t.behaviour, arg); }, name);
+  if (checked) {
+    if (!r) return c.fail(c.word(1) + " returns nothing");
+    return c.expect(std::fabs(*r - want) <= 1e-4f * std::max(1.0f, std::fabs(want)), formatFloat(*r));
+  }
   if (r) c.runner().out() << "  " << c.word(1) << " returned " << formatFloat(*r) << "\n";
 }
 
@@ -143,12 +168,15 @@ void contact(Command& c) {
   }
 }
 
-void setUsage(Command& c) { c.malformed("usage: set field Class.field VALUE"); }
+void setUsage(Command& c) {
+  c.malformed("usage: set field Class.field VALUE, or set active OBJECT true|false");
+}
 
 const bool registered = addCommands({
     {"move", move},
     {"spawn", spawn},
     {"set field", setField},
+    {"set active", setActive},
     {"set", setUsage},
     {"call", call},
     {"press", press},

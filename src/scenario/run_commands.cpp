@@ -68,7 +68,25 @@ void key(Command& c) {
   });
 }
 
+// The frame time of the frames that follow, as --frame-time sets it for the whole run.
+void frametime(Command& c) {
+  float s;
+  if (c.size() != 2) return c.malformed("usage: frametime S");
+  if (!c.floatWord(1, s, 1e-4, 1)) return;
+  c.runner().setFrameTime(s);
+}
+
+void screen(Command& c) {
+  int w, h;
+  if (c.size() != 3) return c.malformed("usage: screen W H");
+  if (!c.intWord(1, w, 1, 100000) || !c.intWord(2, h, 1, 100000)) return;
+  c.engine().system().screenWidth = w;
+  c.engine().system().screenHeight = h;
+}
+
 const bool registered = addCommands({
+    {"frametime", frametime},
+    {"screen", screen},
     {"load", load},
     {"frames", frames},
     {"seconds", seconds},

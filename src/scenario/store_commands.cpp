@@ -1,4 +1,5 @@
 // The progress store: set, check and dump keys.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -31,10 +32,40 @@ void storeSet(Command& c) {
   }
 }
 
+const char* kindName(ValueKind k) {
+  return k == ValueKind::Int ? "int" : k == ValueKind::Float ? "float" : "string";
+}
+
+// "store expect KEY int|float|string VALUE": the stored kind and value both.
+void storeExpectTyped(Command& c, ValueKind want) {
+  engine::ProgressStore& store = c.engine().store();
+  const std::string& key = c.word(2);
+  const auto kind = store.kindOf(key);
+  int i = 0;
+  float f = 0;
+  if (want == ValueKind::Int && (c.size() != 5 || !c.intWord(4, i))) return;
+  if (want == ValueKind::Float && (c.size() != 5 || !c.floatWord(4, f))) return;
+  if (!kind) return c.expect(false, "no such key");
+  if (*kind != want) return c.expect(false, std::string("a ") + kindName(*kind));
+  if (want == ValueKind::Int) return c.expect(store.getInt(key) == i, std::to_string(store.getInt(key)));
+  if (want == ValueKind::Float) {
+    const float got = store.getFloat(key);
+    return c.expect(std::fabs(got - f) <= 1e-5f * std::max(1.0f, std::fabs(f)), formatFloat(got));
+  }
+  const std::string got = store.getString(key);
+  c.expect(got == c.rest(4), "\"" + got + "\"");
+}
+
 void storeExpect(Command& c) {
   if (c.size() < 4) return c.malformed("usage: store expect KEY VALUE");
   engine::ProgressStore& store = c.engine().store();
   const std::string& key = c.word(2);
+  if (c.size() == 4 && c.word(3) == "absent")
+    return c.expect(!store.hasKey(key), std::string("a ") + kindName(*store.kindOf(key)) + " key");
+  if (c.size() >= 5 && (c.word(3) == "int" || c.word(3) == "float" || c.word(3) == "string"))
+    return storeExpectTyped(c, c.word(3) == "int"     ? ValueKind::Int
+                               : c.word(3) == "float" ? ValueKind::Float
+                                                      : ValueKind::String);
   const std::string value = c.rest(3);
   const auto kind = store.kindOf(key);
   if (!kind || *kind == ValueKind::Int) {

@@ -70,6 +70,36 @@ TEST_F(Scenes, AsynchronousLoadCompletesAFrameLater) {
   EXPECT_EQ(w.engine().currentScene(), "Two");
 }
 
+// Loading "now" tells what happened, between frames and during one (where the load waits for the
+// end of the frame): a missing scene is refused and the game stays where it was.
+TEST_F(Scenes, LoadNowReportsWhatHappenedBetweenAndDuringFrames) {
+  struct Case {
+    bool duringFrame;
+    const char* scene;
+    bool loaded;
+    const char* after;
+  };
+  const Case cases[] = {
+      {false, "Two", true, "Two"},
+      {false, "Missing", false, "One"},
+      {true, "Two", true, "Two"},
+      {true, "Missing", false, "One"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(w.engine().loadSceneNow("One"));
+    bool result = !c.loaded;
+    if (c.duringFrame) {
+      w.engine().post([&] { result = w.engine().loadSceneNow(c.scene); });
+      w.frames(1);
+    } else {
+      result = w.engine().loadSceneNow(c.scene);
+    }
+    EXPECT_EQ(result, c.loaded) << c.scene << (c.duringFrame ? " during a frame" : " between frames");
+    w.frames(1);
+    EXPECT_EQ(w.engine().currentScene(), c.after) << c.scene << (c.duringFrame ? " during a frame" : "");
+  }
+}
+
 TEST_F(Scenes, CloneAtPoseResolvesReferencesInsideTheTemplate) {
   const engine::Quat turn = engine::eulerDegrees({0, 90, 0});
   const engine::ObjectRef ref = w.engine().clone("Missile", {5, 1, 0}, turn);

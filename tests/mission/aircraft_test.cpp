@@ -20,6 +20,7 @@ TEST(Aircraft, FliesOnItsHeadingOnGameTimeAndIsRemovedOffTheMap) {
   auto& flight = w.add<AircraftFlight>(plane);
   flight.speed = 60;
   flight.mapHalfSize = 100;
+  const engine::ObjectRef handle = plane.ref();
   plane.setActive(true);
   w.frames(60);
   combat_test::expectNear(plane.position(), {60, 50, 90}, 1e-2f);
@@ -28,9 +29,9 @@ TEST(Aircraft, FliesOnItsHeadingOnGameTimeAndIsRemovedOffTheMap) {
   combat_test::expectNear(plane.position(), {60, 50, 90}, 1e-2f);
   w.engine().setTimeScale(1);
   w.frames(39);  // x 99: still over the map
-  ASSERT_TRUE(plane.ref().get());
+  ASSERT_TRUE(handle.get());
   w.frames(2);
-  EXPECT_FALSE(plane.ref().get());
+  EXPECT_FALSE(handle.get());
 }
 
 TEST(Aircraft, EachOfAWaveStartsOnTheDrawnSpawnPointWithItsHeading) {
@@ -53,10 +54,10 @@ TEST(Aircraft, EachOfAWaveStartsOnTheDrawnSpawnPointWithItsHeading) {
   w.frames(1);
   // The four operations by hand, in wave order, rather than waiting 16 s.
   const std::string names[] = {"A0", "A1", "A2", "A3"};
-  void (planeactivations::*steps[])() = {&planeactivations::plannes0, &planeactivations::plannes1,
-                                         &planeactivations::plannes2, &planeactivations::plannes3};
   for (int k = 0; k < 4; ++k) {
-    (waves.*steps[k])();
+    const engine::OperationInfo* step = waves.classInfo().operation("plannes" + std::to_string(k));
+    ASSERT_TRUE(step);
+    step->call(waves, {});
     w.frames(1);
     ASSERT_GE(waves.aa, 0);
     ASSERT_LT(waves.aa, 25);

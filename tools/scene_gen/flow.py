@@ -66,8 +66,8 @@ def button(name, text, target, cls, operation, layout=None, active=True):
     return ui(obj, layout, BUTTON_COLOR)
 
 
-def panel_buttons(panel, rows):
-    """A column of buttons in the lower part of a panel: (name, text, class, operation)."""
+def panel_buttons(rows):
+    """A column of buttons in the lower part of a panel: (name, text, class, operation, target)."""
     out = []
     for i, (name, text, cls, op, target) in enumerate(rows):
         out.append(button(name, text, target, cls, op, centred(360, 70, 0, 40 + i * 90, 0.5, 0.3)))
@@ -87,7 +87,7 @@ def panels():
     ctl = "failedcompletepaused"
     paused = ui({"name": "Paused", "active": False, "children": [
         label("Title", "PAUSED", 56, layout=centred(600, 90, 0, -220)),
-        *panel_buttons("Paused", [
+        *panel_buttons([
             ("Resume", "RESUME", ctl, "resumeFn", flow),
             ("Restart", "RESTART", ctl, "restartFn", flow),
             ("Menu", "MENU", ctl, "menuFn", flow),
@@ -99,8 +99,8 @@ def panels():
                rect((1, 1), (1, 1), (-300, -110), (-40, -40)), active=False),
     ]}, rect((0, 0), (1, 1)), DIM_COLOR)
     completed = ui({"name": "Completed", "active": False, "children": [
-        label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -120)),
-        *panel_buttons("Completed", [
+        label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
+        *panel_buttons([
             ("Next", "NEXT", ctl, "nextFn", flow),
             ("WatchVideo", "+100 CASH (VIDEO)", ctl, "watchfreeCash", flow),
             ("Restart", "RESTART", ctl, "restartFn", flow),
@@ -108,8 +108,8 @@ def panels():
         ]),
     ]}, centred(720, 560, 0, 60), PANEL_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
-        label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -120)),
-        *panel_buttons("Failed", [
+        label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
+        *panel_buttons([
             ("Skip", "SKIP LEVEL (VIDEO)", ctl, "skipFn", flow),
             ("Restart", "RESTART", ctl, "restartFn", flow),
             ("Menu", "MENU", ctl, "menuFn", flow),

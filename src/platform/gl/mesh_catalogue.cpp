@@ -1,0 +1,467 @@
+#include "platform/gl/mesh_catalogue.h"
+
+#include <cmath>
+
+namespace gl {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const Paint kWhite{1, 1, 1, true};
+const Paint kGlass{0.12f, 0.16f, 0.22f, false};
+const Paint kTyre{0.06f, 0.06f, 0.07f, false};
+const Paint kSteel{0.55f, 0.57f, 0.6f, false};
+const Paint kDark{0.18f, 0.18f, 0.2f, true};
+const Paint kLamp{1.0f, 0.92f, 0.6f, false};
+
+Paint paint(float r, float g, float b, bool tinted = true) { return {r, g, b, tinted}; }
+
+CatalogueMesh make(std::string name, MeshBuilder& b, MeshPass pass = MeshPass::Solid,
+                   EffectKind effect = EffectKind::None) {
+  return {std::move(name), pass, effect, b.take()};
+}
+
+// A wing membrane on one side (side +1 right, -1 left), seen from both faces, swinging about a hinge
+// beside the shoulder.
+void wing(MeshBuilder& b, float side, Paint bone, Paint skin) {
+  const float hinge = 0.8f;
+  b.setFlap(1, hinge);
+  const Vec3 shoulder{side * hinge, 0.55f, 0.9f};
+  const Vec3 elbow{side * 2.8f, 1.1f, 0.4f};
+  const Vec3 tip{side * 5.6f, 1.3f, -0.6f};
+  const Vec3 f1{side * 4.6f, 0.9f, -2.0f};
+  const Vec3 f2{side * 3.0f, 0.7f, -2.4f};
+  const Vec3 root{side * hinge, 0.5f, -1.6f};
+  auto twoSided = [&](Vec3 a, Vec3 c, Vec3 d) {
+    if (side > 0) {
+      b.triangle(a, c, d);
+      b.triangle(a, d, c);
+    } else {
+      b.triangle(a, d, c);
+      b.triangle(a, c, d);
+    }
+  };
+  b.setPaint(skin);
+  twoSided(shoulder, elbow, root);
+  twoSided(elbow, f2, root);
+  twoSided(elbow, f1, f2);
+  twoSided(elbow, tip, f1);
+  // The arm bone along the leading edge.
+  b.setPaint(bone);
+  b.taperedBox((shoulder + elbow) * 0.5f, {std::abs(elbow.x - shoulder.x), 0.22f, 0.3f}, 1, 1);
+  b.taperedBox((elbow + tip) * 0.5f, {std::abs(tip.x - elbow.x), 0.16f, 0.22f}, 1, 1);
+  b.setFlap(0, 0);
+}
+
+CatalogueMesh dragon() {
+  MeshBuilder b(0.9f);
+  const Paint scales = kWhite;
+  const Paint belly = paint(1.0f, 0.93f, 0.75f);
+  const Paint horn = paint(0.92f, 0.88f, 0.78f, false);
+  const Paint eye = paint(1.0f, 0.85f, 0.1f, false);
+  b.setPaint(scales);
+  b.sphere({0, 0, 0}, {1.1f, 0.95f, 2.3f}, 6, 10);  // body
+  b.setPaint(belly);
+  b.sphere({0, -0.35f, 0.2f}, {0.85f, 0.6f, 1.9f}, 4, 8);  // belly
+  b.setPaint(scales);
+  b.taperedBox({0, 0.55f, 2.4f}, {0.8f, 0.7f, 1.6f}, 0.8f, 0.8f, 0.5f);  // neck
+  b.taperedBox({0, 0.95f, 3.5f}, {0.65f, 0.55f, 1.1f}, 0.85f, 0.85f, 0.2f);
+  b.box({0, 1.2f, 4.35f}, {0.9f, 0.7f, 1.0f});                      // head
+  b.taperedBox({0, 1.05f, 5.1f}, {0.7f, 0.45f, 0.8f}, 0.7f, 0.6f);  // snout
+  b.setPaint(eye);
+  b.box({0.42f, 1.42f, 4.6f}, {0.12f, 0.14f, 0.2f});
+  b.box({-0.42f, 1.42f, 4.6f}, {0.12f, 0.14f, 0.2f});
+  b.setPaint(horn);
+  b.setRotation(glm::angleAxis(-0.9f, Vec3{1, 0, 0}));
+  // Horns sweep back from the crown.
+  b.cone(glm::inverse(glm::angleAxis(-0.9f, Vec3{1, 0, 0})) * Vec3{0.3f, 1.5f, 4.0f}, Axis::Y, 0.12f, 0.8f,
+         5);
+  b.cone(glm::inverse(glm::angleAxis(-0.9f, Vec3{1, 0, 0})) * Vec3{-0.3f, 1.5f, 4.0f}, Axis::Y, 0.12f, 0.8f,
+         5);
+  b.setRotation(engine::kIdentity);
+  // Spines along the back.
+  for (int i = 0; i < 5; ++i) b.cone({0, 0.85f, 1.4f - 0.7f * float(i)}, Axis::Y, 0.14f, 0.45f, 4);
+  // The tail: segments narrowing and curling down behind, ending in a spade.
+  b.setPaint(scales);
+  Vec3 at{0, 0.1f, -2.0f};
+  float width = 0.8f;
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 next = at + Vec3{0, -0.12f * float(i), -0.95f};
+    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.05f}, 0.8f, 1);
+    at = next;
+    width *= 0.78f;
+  }
+  b.setPaint(horn);
+  b.taperedBox(at + Vec3{0, 0, -0.35f}, {0.7f, 0.08f, 0.7f}, 0.1f, 1);
+  // Legs tucked under the body.
+  b.setPaint(scales);
+  for (float sx : {-0.7f, 0.7f})
+    for (float sz : {-1.2f, 1.1f}) b.taperedBox({sx, -0.95f, sz}, {0.35f, 0.7f, 0.45f}, 0.8f, 0.8f, 0.15f);
+  wing(b, 1, scales, paint(0.78f, 0.72f, 0.72f));
+  wing(b, -1, scales, paint(0.78f, 0.72f, 0.72f));
+  return make("dragon", b);
+}
+
+// Road vehicles: 3 m wide, 2 m tall, 6 m long, centred; the wheels are separate objects.
+CatalogueMesh truck() {
+  MeshBuilder b(0.5f);
+  b.setPaint(kWhite);
+  b.taperedBox({0, 0.05f, 1.9f}, {2.7f, 1.7f, 2.0f}, 0.92f, 0.8f, -0.15f);  // cab
+  b.setPaint(kGlass);
+  b.box({0, 0.45f, 2.86f}, {2.3f, 0.6f, 0.1f});
+  b.box({1.3f, 0.45f, 1.85f}, {0.1f, 0.5f, 1.0f});
+  b.box({-1.3f, 0.45f, 1.85f}, {0.1f, 0.5f, 1.0f});
+  b.setPaint(paint(0.85f, 0.85f, 0.82f));
+  b.box({0, 0.25f, -1.0f}, {2.9f, 1.6f, 3.9f});  // cargo box
+  b.setPaint(kDark);
+  b.box({0, -0.75f, 0.0f}, {2.6f, 0.35f, 6.0f});  // chassis
+  b.setPaint(kLamp);
+  b.box({0.95f, -0.35f, 2.95f}, {0.4f, 0.2f, 0.08f});
+  b.box({-0.95f, -0.35f, 2.95f}, {0.4f, 0.2f, 0.08f});
+  return make("truck", b);
+}
+
+CatalogueMesh tanker() {
+  MeshBuilder b(0.5f);
+  b.setPaint(kWhite);
+  b.taperedBox({0, 0.05f, 2.05f}, {2.6f, 1.7f, 1.7f}, 0.9f, 0.8f, -0.1f);
+  b.setPaint(kGlass);
+  b.box({0, 0.45f, 2.86f}, {2.2f, 0.55f, 0.1f});
+  b.setPaint(paint(0.8f, 0.82f, 0.85f));
+  b.cylinder({0, 0.0f, -0.9f}, Axis::Z, 1.0f, 4.0f, 10);  // the tank
+  b.setPaint(kDark);
+  b.box({0, -0.75f, 0.0f}, {2.5f, 0.35f, 6.0f});
+  b.setPaint(kLamp);
+  b.box({0.9f, -0.35f, 2.9f}, {0.4f, 0.2f, 0.08f});
+  b.box({-0.9f, -0.35f, 2.9f}, {0.4f, 0.2f, 0.08f});
+  return make("tanker", b);
+}
+
+// A wheel turning about x, with a hub bar so the spin shows.
+CatalogueMesh wheel() {
+  MeshBuilder b(1.0f);
+  b.setPaint(kTyre);
+  b.cylinder({0, 0, 0}, Axis::X, 0.55f, 0.45f, 10);
+  b.setPaint(kSteel);
+  b.box({0, 0, 0}, {0.5f, 0.18f, 0.7f});
+  return make("wheel", b);
+}
+
+// Helicopters: 3 m wide, 3 m tall, 8 m long, centred; rotors are separate objects.
+CatalogueMesh heli() {
+  MeshBuilder b(0.5f);
+  b.setPaint(kWhite);
+  b.sphere({0, -0.1f, 1.0f}, {1.25f, 1.2f, 2.4f}, 5, 10);                // cabin
+  b.taperedBox({0, 0.25f, -2.4f}, {0.7f, 0.6f, 3.4f}, 0.6f, 1.0f);       // tail boom
+  b.taperedBox({0, 1.0f, -3.85f}, {0.15f, 1.3f, 0.8f}, 1, 0.6f, -0.2f);  // fin
+  b.box({0, 0.3f, -3.7f}, {1.8f, 0.1f, 0.5f});                           // tail plane
+  b.setPaint(kGlass);
+  b.sphere({0, 0.25f, 2.3f}, {0.95f, 0.75f, 1.2f}, 4, 8);  // canopy
+  b.setPaint(kDark);
+  b.box({0, 1.3f, 0.6f}, {0.5f, 0.5f, 1.2f});  // engine and mast
+  b.cylinder({0, 1.65f, 0.6f}, Axis::Y, 0.12f, 0.4f, 6);
+  b.setPaint(kSteel);
+  for (float sx : {-0.9f, 0.9f}) {
+    b.box({sx, -1.45f, 0.8f}, {0.12f, 0.1f, 3.6f});  // skids
+    b.box({sx * 0.85f, -1.2f, 1.8f}, {0.08f, 0.5f, 0.08f});
+    b.box({sx * 0.85f, -1.2f, -0.2f}, {0.08f, 0.5f, 0.08f});
+  }
+  b.setPaint(kDark);
+  b.box({1.35f, -0.5f, 1.2f}, {0.3f, 0.3f, 1.4f});  // rocket pods
+  b.box({-1.35f, -0.5f, 1.2f}, {0.3f, 0.3f, 1.4f});
+  return make("heli", b);
+}
+
+// Two long blades and a hub, turning about y.
+CatalogueMesh rotor() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(0.12f, 0.12f, 0.13f, false));
+  b.box({0, 0, 0}, {7.6f, 0.06f, 0.32f});
+  b.box({0, 0, 0}, {0.32f, 0.06f, 7.6f});
+  b.setPaint(kSteel);
+  b.cylinder({0, 0, 0}, Axis::Y, 0.22f, 0.2f, 6);
+  return make("rotor", b);
+}
+
+CatalogueMesh tailRotor() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(0.12f, 0.12f, 0.13f, false));
+  b.box({0, 0, 0}, {1.4f, 0.05f, 0.14f});
+  b.box({0, 0, 0}, {0.14f, 0.05f, 1.4f});
+  return make("tail_rotor", b);
+}
+
+// Boats: 5 m wide, 3 m tall, 12 m long, centred, floating with the waterline at -0.6.
+CatalogueMesh boat() {
+  MeshBuilder b(0.4f);
+  b.setPaint(paint(0.9f, 0.9f, 0.92f));
+  b.taperedBox({0, -0.7f, -0.8f}, {4.0f, 1.4f, 8.4f}, 1.25f, 1.0f);  // hull, flaring upwards
+  // Bow: two slanted sides meeting at the stem.
+  const Vec3 l0{-2.5f, 0.0f, 3.4f}, r0{2.5f, 0.0f, 3.4f}, lb{-2.0f, -1.4f, 3.4f}, rb{2.0f, -1.4f, 3.4f};
+  const Vec3 stemTop{0, 0.2f, 6.0f}, stemBottom{0, -1.3f, 5.2f};
+  b.quad(r0, stemTop, stemBottom, rb);
+  b.quad(l0, lb, stemBottom, stemTop);
+  b.triangle(l0, stemTop, r0);
+  b.setPaint(paint(0.45f, 0.12f, 0.1f, false));
+  b.box({0, -1.35f, -0.8f}, {3.6f, 0.15f, 8.0f});  // red bottom at the waterline
+  b.setPaint(kWhite);
+  b.box({0, 0.7f, -0.8f}, {2.6f, 1.4f, 3.2f});  // cabin
+  b.setPaint(kGlass);
+  b.box({0, 1.05f, 0.82f}, {2.2f, 0.5f, 0.06f});
+  b.setPaint(kDark);
+  b.box({0, 1.45f, -1.2f}, {1.2f, 0.1f, 0.3f});  // radar
+  return make("boat", b);
+}
+
+CatalogueMesh crate() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(0.55f, 0.4f, 0.22f));
+  b.box({0, 0, 0}, {0.8f, 0.8f, 0.8f});
+  b.setPaint(paint(0.35f, 0.24f, 0.12f));
+  b.box({0, 0, 0}, {0.84f, 0.14f, 0.84f});
+  return make("crate", b);
+}
+
+// A missile launcher on a turntable, its tubes along +z.
+CatalogueMesh launcher() {
+  MeshBuilder b(1.0f);
+  b.setPaint(kDark);
+  b.cylinder({0, -0.35f, 0}, Axis::Y, 0.6f, 0.3f, 8);
+  b.setPaint(paint(0.42f, 0.45f, 0.38f));
+  b.box({0, 0.25f, 0.1f}, {1.1f, 0.7f, 1.8f});
+  b.setPaint(paint(0.05f, 0.05f, 0.05f, false));
+  for (float sx : {-0.27f, 0.27f})
+    for (float sy : {0.08f, 0.42f}) b.cylinder({sx, sy, 1.0f}, Axis::Z, 0.14f, 0.06f, 6);
+  return make("launcher", b);
+}
+
+// A missile 2.4 m long along +z.
+CatalogueMesh missile() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(0.88f, 0.88f, 0.9f));
+  b.cylinder({0, 0, 0}, Axis::Z, 0.2f, 1.8f, 8);
+  b.setPaint(paint(0.8f, 0.15f, 0.1f, false));
+  b.cone({0, 0, 0.9f}, Axis::Z, 0.2f, 0.5f, 8);
+  b.setPaint(kDark);
+  b.box({0, 0, -0.75f}, {0.9f, 0.04f, 0.35f});
+  b.box({0, 0, -0.75f}, {0.04f, 0.9f, 0.35f});
+  b.setPaint(paint(1.0f, 0.75f, 0.3f, false));
+  b.cone({0, 0, -0.9f}, Axis::Z, 0.16f, -0.6f, 6);  // exhaust glow
+  return make("missile", b);
+}
+
+// A fighter jet 12 m long with a 9 m span.
+CatalogueMesh jet() {
+  MeshBuilder b(0.5f);
+  b.setPaint(kWhite);
+  b.cylinder({0, 0, -0.5f}, Axis::Z, 0.8f, 8.0f, 8);
+  b.cone({0, 0, 3.5f}, Axis::Z, 0.8f, 2.5f, 8);
+  b.setPaint(kGlass);
+  b.sphere({0, 0.6f, 2.2f}, {0.5f, 0.45f, 1.3f}, 3, 6);
+  b.setPaint(kWhite);
+  b.taperedBox({0, -0.1f, -0.8f}, {9.0f, 0.2f, 3.2f}, 0.25f, 0.4f, -0.8f);
+  b.taperedBox({0, -0.1f, -0.8f}, {9.0f, 0.2f, 3.2f}, 1, 1);
+  b.taperedBox({0, 0.1f, -4.2f}, {3.6f, 0.15f, 1.4f}, 1, 1);
+  b.taperedBox({0, 1.2f, -4.0f}, {0.15f, 2.0f, 1.6f}, 1, 0.5f, -0.4f);
+  b.setPaint(paint(1.0f, 0.6f, 0.2f, false));
+  b.cylinder({0, 0, -4.6f}, Axis::Z, 0.55f, 0.2f, 8);
+  return make("jet", b);
+}
+
+// An airliner 30 m long with a 28 m span.
+CatalogueMesh airliner() {
+  MeshBuilder b(0.2f);
+  b.setPaint(kWhite);
+  b.setRotation(glm::angleAxis(kPi * 0.5f, Vec3{1, 0, 0}));  // the fuselage along z
+  b.capsule({0, 0, 0}, 1.8f, 30.0f, 10);
+  b.setRotation(engine::kIdentity);
+  b.setPaint(paint(0.8f, 0.82f, 0.86f));
+  b.taperedBox({0, -0.8f, 0.5f}, {28.0f, 0.35f, 5.0f}, 1, 1);
+  b.taperedBox({0, 0.5f, -13.0f}, {10.0f, 0.3f, 2.5f}, 1, 1);
+  b.taperedBox({0, 3.0f, -13.0f}, {0.3f, 5.0f, 3.5f}, 1, 0.5f, -1.0f);
+  b.setPaint(kSteel);
+  b.cylinder({5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
+  b.cylinder({-5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
+  b.setPaint(kGlass);
+  for (int i = 0; i < 10; ++i) {
+    b.box({1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
+    b.box({-1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
+  }
+  return make("airliner", b);
+}
+
+// A building 1 m on a side (the scene scales it), with rows of windows and a roof edge.
+CatalogueMesh building() {
+  MeshBuilder b(1.0f);
+  b.setPaint(kWhite);
+  b.box({0, 0, 0}, {1, 1, 1});
+  b.setPaint(paint(0.15f, 0.2f, 0.28f, false));
+  for (int row = 0; row < 5; ++row) {
+    const float y = -0.38f + 0.18f * float(row);
+    for (int col = 0; col < 3; ++col) {
+      const float x = -0.3f + 0.3f * float(col);
+      b.box({x, y, 0.5f}, {0.16f, 0.09f, 0.02f});
+      b.box({x, y, -0.5f}, {0.16f, 0.09f, 0.02f});
+      b.box({0.5f, y, x}, {0.02f, 0.09f, 0.16f});
+      b.box({-0.5f, y, x}, {0.02f, 0.09f, 0.16f});
+    }
+  }
+  b.setPaint(kDark);
+  b.box({0, 0.51f, 0}, {1.04f, 0.02f, 1.04f});
+  return make("building", b);
+}
+
+// The island the missions play on: flat meadows in the middle (1200 m square, its top at +1 so that
+// it sits on a 2 m ground slab), hills in the corners, beaches falling to the sea that runs to the
+// horizon.
+float islandHeight(float x, float z) {
+  const float edge = std::max(std::abs(x), std::abs(z));
+  float h = 1.0f;
+  // Hills in the corners, away from the roads and the river.
+  const float corner = std::min(std::abs(x), std::abs(z));
+  if (corner > 330 && edge < 560)
+    h += 45.0f * std::pow(std::sin(kPi * (edge - 330) / 230), 2.0f) * std::min(1.0f, (corner - 330) / 80) *
+         (0.7f + 0.3f * std::sin(x * 0.02f) * std::cos(z * 0.025f));
+  // The shore: the ground falls from 560 m to below the sea at 640 m.
+  if (edge > 560) h -= (edge - 560) * 0.1f;
+  return h;
+}
+
+CatalogueMesh terrain() {
+  MeshBuilder b(0.05f);
+  constexpr int kCells = 48;
+  constexpr float kHalf = 660, kStep = 2 * kHalf / kCells;
+  auto colourAt = [](float x, float z, float h) {
+    const float n = 0.5f + 0.5f * std::sin(x * 0.031f + std::cos(z * 0.017f) * 3.0f);
+    if (h < 0.4f) return paint(0.76f, 0.7f, 0.5f);                // sand
+    if (h > 22.0f) return paint(0.42f + 0.1f * n, 0.45f, 0.32f);  // high slopes
+    return paint(0.26f + 0.06f * n, 0.48f + 0.08f * n, 0.2f);
+  };
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      const float x0 = -kHalf + kStep * float(i), x1 = x0 + kStep, z0 = -kHalf + kStep * float(j),
+                  z1 = z0 + kStep;
+      const Vec3 a{x0, islandHeight(x0, z0), z0}, c{x1, islandHeight(x1, z0), z0},
+          d{x1, islandHeight(x1, z1), z1}, e{x0, islandHeight(x0, z1), z1};
+      const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
+      b.setPaint(colourAt(cx, cz, (a.y + c.y + d.y + e.y) * 0.25f));
+      b.triangle(a, e, d);
+      b.setPaint(colourAt(cx + 7, cz - 5, (a.y + c.y + d.y + e.y) * 0.25f));
+      b.triangle(a, d, c);
+    }
+  // The sea, out to the horizon, a little below the shore.
+  b.setPaint(paint(0.13f, 0.33f, 0.5f));
+  const float s = 6000, w = -2.0f, in = kHalf - 10;
+  b.quad({-s, w, -s}, {-s, w, s}, {-in, w, s}, {-in, w, -s});
+  b.quad({in, w, -s}, {in, w, s}, {s, w, s}, {s, w, -s});
+  b.quad({-in, w, in}, {-in, w, s}, {in, w, s}, {in, w, in});
+  b.quad({-in, w, -s}, {-in, w, -in}, {in, w, -in}, {in, w, -s});
+  return make("terrain", b);
+}
+
+// A straight road 800 m long along x and 14 m wide, with kerbs and a dashed centre line.
+CatalogueMesh road() {
+  MeshBuilder b(0.1f);
+  b.setPaint(kWhite);
+  b.plane({0, 0.06f, 0}, 800, 14);
+  b.setPaint(paint(0.55f, 0.55f, 0.52f, false));
+  b.box({0, 0.06f, 7.2f}, {800, 0.2f, 0.6f});
+  b.box({0, 0.06f, -7.2f}, {800, 0.2f, 0.6f});
+  b.setPaint(paint(0.95f, 0.92f, 0.75f, false));
+  for (int i = 0; i < 80; ++i) b.plane({-395.0f + 10.0f * float(i), 0.08f, 0}, 5, 0.3f);
+  return make("road", b, MeshPass::Decal);
+}
+
+// A river 40 m wide running 1300 m along z, out to the sea at both ends, with its banks.
+CatalogueMesh river() {
+  MeshBuilder b(0.05f);
+  b.setPaint(kWhite);
+  b.plane({0, 0.03f, 0}, 40, 1300);
+  b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
+  b.plane({21.5f, 0.02f, 0}, 3, 1300);
+  b.plane({-21.5f, 0.02f, 0}, 3, 1300);
+  return make("river", b, MeshPass::Decal);
+}
+
+// Effects: a rough ball of fire, drawn glowing and animated by the effect shader.
+CatalogueMesh explosion() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(1.0f, 0.55f, 0.12f));
+  b.sphere({0, 0, 0}, {2.6f, 2.3f, 2.6f}, 6, 10);
+  b.setPaint(paint(1.0f, 0.85f, 0.4f));
+  b.sphere({0.8f, 0.9f, 0.3f}, {1.5f, 1.5f, 1.5f}, 4, 8);
+  b.sphere({-0.9f, 0.4f, -0.6f}, {1.3f, 1.3f, 1.3f}, 4, 8);
+  b.setPaint(paint(0.9f, 0.3f, 0.05f));
+  b.sphere({0, 1.9f, 0}, {1.7f, 1.2f, 1.7f}, 4, 8);
+  return make("explosion", b, MeshPass::Effect, EffectKind::Explosion);
+}
+
+CatalogueMesh fire() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(1.0f, 0.8f, 0.35f));
+  b.sphere({0, 0, 0}, {1.1f, 1.1f, 1.1f}, 5, 8);
+  b.setPaint(paint(1.0f, 0.4f, 0.08f));
+  b.cone({0, 0, -0.4f}, Axis::Z, 0.9f, -3.0f, 7);  // the trail behind a flying fireball
+  return make("fire", b, MeshPass::Effect, EffectKind::Fire);
+}
+
+CatalogueMesh muzzleFlash() {
+  MeshBuilder b(1.0f);
+  b.setPaint(paint(1.0f, 0.9f, 0.5f));
+  b.cone({0, 0, 0}, Axis::Z, 0.45f, 1.6f, 6);
+  b.setPaint(paint(1.0f, 0.7f, 0.25f));
+  b.sphere({0, 0, 0.2f}, {0.5f, 0.5f, 0.5f}, 3, 6);
+  return make("muzzle_flash", b, MeshPass::Effect, EffectKind::MuzzleFlash);
+}
+
+}  // namespace
+
+std::vector<CatalogueMesh> buildMeshCatalogue() {
+  std::vector<CatalogueMesh> out;
+  {
+    MeshBuilder b(1.0f);
+    b.box({0, 0, 0}, {1, 1, 1});
+    out.push_back(make("box", b));
+  }
+  {
+    MeshBuilder b(1.0f);
+    b.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 8, 12);
+    out.push_back(make("sphere", b));
+  }
+  {
+    MeshBuilder b(1.0f);
+    b.capsule({0, 0, 0}, 0.5f, 2.0f, 12);
+    out.push_back(make("capsule", b));
+  }
+  {
+    MeshBuilder b(1.0f);
+    b.plane({0, 0, 0}, 1, 1);
+    out.push_back(make("plane", b));
+  }
+  out.push_back(dragon());
+  out.push_back(truck());
+  out.push_back(tanker());
+  out.push_back(wheel());
+  out.push_back(heli());
+  out.push_back(rotor());
+  out.push_back(tailRotor());
+  out.push_back(boat());
+  out.push_back(crate());
+  out.push_back(launcher());
+  out.push_back(missile());
+  out.push_back(jet());
+  out.push_back(airliner());
+  out.push_back(building());
+  out.push_back(terrain());
+  out.push_back(road());
+  out.push_back(river());
+  out.push_back(explosion());
+  out.push_back(fire());
+  out.push_back(muzzleFlash());
+  return out;
+}
+
+}  // namespace gl

@@ -1,0 +1,35 @@
+// Every mesh the game draws, by the name a scene's renderer gives ("box", "dragon", "truck", ...),
+// built in code. Primitives are of unit size (a 1 m box, a sphere 1 m across, a capsule 1 m across
+// and 2 m tall, a 1 m square plane) and take their size from the object's scale; models are built
+// at the size of the unit or piece of map they show, in metres, facing +z with +y up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gl/mesh_builder.h"
+
+namespace gl {
+
+// How a mesh is drawn.
+enum class MeshPass {
+  Solid,  // lit, depth-tested and -written
+  Decal,  // lit, drawn over the ground it lies on (roads, the river)
+  Effect  // glowing, additive, animated by its age (explosions, fire, muzzle flashes)
+};
+
+// Which animation the effect shader plays.
+enum class EffectKind { None = 0, Explosion = 1, Fire = 2, MuzzleFlash = 3 };
+
+struct CatalogueMesh {
+  std::string name;
+  MeshPass pass = MeshPass::Solid;
+  EffectKind effect = EffectKind::None;
+  MeshData data;
+};
+
+// Builds them all (a few thousand triangles in total).
+std::vector<CatalogueMesh> buildMeshCatalogue();
+
+}  // namespace gl

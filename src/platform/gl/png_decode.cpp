@@ -1,0 +1,76 @@
+#include "platform/gl/png_decode.h"
+
+#include <stb_image.h>
+
+#include <fstream>
+
+namespace gl {
+
+namespace {
+constexpr std::uintmax_t kLargestFileBytes = 32u << 20;
+}
+
+bool isPlainTextureName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '/' || name.back() == '/' ||
+      name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos)
+    return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '/' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool decodePicture(const std::vector<std::uint8_t>& bytes, Picture& out, std::string& why) {
+  if (bytes.empty() || bytes.size() > kLargestFileBytes) {
+    why = bytes.empty() ? "the file is empty" : "the file is too large";
+    return false;
+  }
+  const int length = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // Look at the size first, so a small file claiming a huge picture is never unpacked.
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    why = std::string("not a readable picture (") + (reason ? reason : "unknown format") + ")";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kLargestPictureSide || h > kLargestPictureSide) {
+    why = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+          std::to_string(kLargestPictureSide) + " on a side";
+    return false;
+  }
+  unsigned char* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  if (data == nullptr) {
+    const char* reason = stbi_failure_reason();
+    why = std::string("the picture is broken (") + (reason ? reason : "unknown error") + ")";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool loadPicture(const std::filesystem::path& file, Picture& out, std::string& why) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    why = "cannot read it (" + ec.message() + ")";
+    return false;
+  }
+  if (size > kLargestFileBytes) {
+    why = "the file is too large";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    why = "cannot read it";
+    return false;
+  }
+  return decodePicture(bytes, out, why);
+}
+
+}  // namespace gl

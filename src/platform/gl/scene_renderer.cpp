@@ -1,0 +1,522 @@
+#include "platform/gl/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <glm/gtc/type_ptr.hpp>
+#include <sstream>
+
+#include "engine/log.h"
+#include "platform/gl/draw_list.h"
+#include "platform/gl/mesh_catalogue.h"
+#include "platform/gl/png_decode.h"
+
+namespace gl {
+
+using engine::Vec3;
+
+namespace {
+
+// The light of the map: a late-morning sun, a blue sky and haze at the horizon.
+const Vec3 kSunDirection = glm::normalize(Vec3{0.45f, 0.8f, 0.35f});
+const Vec3 kSunColour{1.0f, 0.95f, 0.85f};
+const Vec3 kSkyAmbient{0.55f, 0.6f, 0.7f};
+const Vec3 kGroundAmbient{0.36f, 0.33f, 0.28f};
+const Vec3 kHorizon{0.74f, 0.83f, 0.92f};
+const Vec3 kZenith{0.22f, 0.45f, 0.8f};
+const Vec3 kBelow{0.16f, 0.3f, 0.42f};
+constexpr float kFogDensity = 0.0009f;
+
+// Health bars: a size in the world, kept readable on screen between these pixel widths.
+constexpr float kBarWorldWidth = 5.0f;
+constexpr float kBarMinPx = 40.0f, kBarMaxPx = 110.0f;
+
+struct FlatVertex {
+  float position[4];
+  float colour[4];
+};
+
+std::string readText(const std::filesystem::path& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ok = static_cast<bool>(in) || in.eof();
+  if (!in.is_open()) ok = false;
+  return text.str();
+}
+
+GLuint compile(GLenum type, const std::filesystem::path& file) {
+  bool ok = false;
+  const std::string body = readText(file, ok);
+  if (!ok || body.empty()) {
+    engine::Log::error("render: cannot read the shader " + file.string());
+    return 0;
+  }
+  const std::string source = "#version 330 core\n" + body;
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint done = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+  if (!done) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+    engine::Log::error("render: the shader " + file.string() + " does not compile: " + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint program(const std::filesystem::path& dir, const char* name) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, dir / (std::string(name) + ".vert"));
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, dir / (std::string(name) + ".frag")) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    engine::Log::error(std::string("render: the shaders '") + name + "' do not link: " + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace
+
+struct SceneRenderer::State : TextureSource {
+  std::filesystem::path assets;
+  std::vector<CatalogueMesh> meshes;
+  struct MeshRange {
+    GLsizei first = 0;  // first index
+    GLsizei count = 0;
+    int triangles = 0;
+  };
+  std::vector<MeshRange> ranges;
+  std::unique_ptr<DrawList> list;
+
+  GLuint world = 0, sky = 0, flat = 0;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+  GLuint skyVao = 0;
+  GLuint flatVao = 0, flatVbo = 0;
+  GLuint white = 0;
+  std::size_t instanceCapacity = 0;  // in instances
+  std::size_t flatCapacity = 0;      // in vertices
+  std::vector<FlatVertex> flatVertices;
+
+  struct {
+    GLint viewProjection, time, texture, textured, sun, sunColour, skyAmbient, groundAmbient, fogColour,
+        fogDensity, camera;
+  } w{};
+  struct {
+    GLint inverse, camera, sun, horizon, zenith, below;
+  } k{};
+
+  std::map<std::string, unsigned, std::less<>> textures;
+  FrameStats stats;
+  bool ready = false;
+
+  unsigned textureId(std::string_view name) override {
+    if (auto it = textures.find(name); it != textures.end()) return it->second;
+    unsigned id = 0;
+    if (!isPlainTextureName(name)) {
+      engine::Log::warning("render: the texture name '" + std::string(name) + "' is not a plain asset name");
+    } else {
+      const auto file = assets / "textures" / (std::string(name) + ".png");
+      Picture picture;
+      std::string why;
+      if (!loadPicture(file, picture, why)) {
+        engine::Log::warning("render: texture " + file.string() + ": " + why + "; drawing untextured");
+      } else {
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Rows go up from the bottom in GL; the pictures start at the top.
+        std::vector<std::uint8_t> flipped(picture.rgba.size());
+        const std::size_t row = std::size_t(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y)
+          std::copy_n(picture.rgba.data() + std::size_t(picture.height - 1 - y) * row, row,
+                      flipped.data() + std::size_t(y) * row);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+      }
+    }
+    textures.emplace(std::string(name), id);
+    return id;
+  }
+
+  void pointInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto base = static_cast<std::uintptr_t>(first * sizeof(Instance));
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + 16));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + 32));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, colour)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, params)));
+  }
+
+  void enterPass(DrawPass pass) {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    switch (pass) {
+      case DrawPass::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        break;
+      case DrawPass::Decal:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-2.0f, -4.0f);
+        break;
+      case DrawPass::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        break;
+      case DrawPass::Effect:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        break;
+    }
+  }
+
+  void drawSky(const CameraView& view) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky);
+    const engine::Mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(k.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(k.camera, 1, glm::value_ptr(view.position));
+    glUniform3fv(k.sun, 1, glm::value_ptr(kSunDirection));
+    glUniform3fv(k.horizon, 1, glm::value_ptr(kHorizon));
+    glUniform3fv(k.zenith, 1, glm::value_ptr(kZenith));
+    glUniform3fv(k.below, 1, glm::value_ptr(kBelow));
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+
+  void drawWorld(const CameraView& view, float time) {
+    const auto& instances = list->instances();
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instances.size() > instanceCapacity) {
+      instanceCapacity = std::max(instances.size() + instances.size() / 2, std::size_t(1024));
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr,
+                   GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
+    glCullFace(GL_BACK);
+    glUseProgram(world);
+    glUniformMatrix4fv(w.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1f(w.time, time);
+    glUniform1i(w.texture, 0);
+    glUniform3fv(w.sun, 1, glm::value_ptr(kSunDirection));
+    glUniform3fv(w.sunColour, 1, glm::value_ptr(kSunColour));
+    glUniform3fv(w.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(w.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(w.fogColour, 1, glm::value_ptr(kHorizon));
+    glUniform1f(w.fogDensity, kFogDensity);
+    glUniform3fv(w.camera, 1, glm::value_ptr(view.position));
+    glBindVertexArray(meshVao);
+    glActiveTexture(GL_TEXTURE0);
+
+    bool first = true;
+    DrawPass current = DrawPass::Opaque;
+    unsigned boundTexture = ~0u;
+    for (const Batch& b : list->batches()) {
+      if (first || b.pass != current) {
+        enterPass(b.pass);
+        current = b.pass;
+        first = false;
+      }
+      if (b.texture != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
+        glUniform1f(w.textured, b.texture ? 1.0f : 0.0f);
+        boundTexture = b.texture;
+      }
+      pointInstances(std::size_t(b.first));
+      const MeshRange& r = ranges[std::size_t(b.mesh)];
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(std::uintptr_t(r.first) * sizeof(std::uint32_t)),
+                              b.count);
+      ++stats.drawCalls;
+      stats.objectsDrawn += b.count;
+      stats.triangles += r.triangles * b.count;
+    }
+  }
+
+  void quadOf(const glm::vec4 corners[4], const float colour[4]) {
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+      FlatVertex v{};
+      for (int c = 0; c < 4; ++c) v.position[c] = corners[i][c], v.colour[c] = colour[c];
+      flatVertices.push_back(v);
+    }
+  }
+
+  void drawBarsAndLines(const CameraView& view, int widthPx, int heightPx) {
+    flatVertices.clear();
+    const float focalPx = view.projection[1][1] * float(heightPx) * 0.5f;
+    for (const WorldBar& bar : list->bars()) {
+      const glm::vec4 clip = view.viewProjection * glm::vec4(bar.position, 1.0f);
+      if (clip.w <= 0.5f) continue;  // behind the camera
+      const float wPx = std::clamp(kBarWorldWidth * focalPx / clip.w, kBarMinPx, kBarMaxPx);
+      const float hPx = std::max(6.0f, wPx * 0.14f);
+      const glm::vec2 ndc{clip.x / clip.w, clip.y / clip.w};
+      const float depth = clip.z / clip.w;
+      if (depth > 1.0f) continue;
+      auto rect = [&](float x0, float y0, float x1, float y1, const float colour[4]) {
+        const float sx = 2.0f / float(widthPx), sy = 2.0f / float(heightPx);
+        const glm::vec4 c[4] = {{ndc.x + x0 * sx, ndc.y + y0 * sy, depth, 1},
+                                {ndc.x + x0 * sx, ndc.y + y1 * sy, depth, 1},
+                                {ndc.x + x1 * sx, ndc.y + y1 * sy, depth, 1},
+                                {ndc.x + x1 * sx, ndc.y + y0 * sy, depth, 1}};
+        quadOf(c, colour);
+      };
+      const float back[4] = {0.05f, 0.05f, 0.05f, 0.8f};
+      const float f = bar.fraction;
+      // Green when full, through yellow, to red when nearly gone.
+      const float fill[4] = {std::min(1.0f, 2.0f * (1.0f - f)), std::min(1.0f, 2.0f * f), 0.1f, 1.0f};
+      rect(-wPx * 0.5f - 2, -hPx * 0.5f - 2, wPx * 0.5f + 2, hPx * 0.5f + 2, back);
+      if (f > 0) rect(-wPx * 0.5f, -hPx * 0.5f, -wPx * 0.5f + wPx * f, hPx * 0.5f, fill);
+    }
+    for (const WorldLine& line : list->lines()) {
+      const Vec3 along = line.b - line.a;
+      Vec3 side = glm::cross(along, view.position - line.a);
+      const float len = glm::length(side);
+      if (glm::length(along) < 1e-6f || len < 1e-6f) continue;
+      side *= (std::max(line.width, 0.0f) * 0.5f) / len;
+      const glm::vec4 c[4] = {view.viewProjection * glm::vec4(line.a - side, 1),
+                              view.viewProjection * glm::vec4(line.b - side, 1),
+                              view.viewProjection * glm::vec4(line.b + side, 1),
+                              view.viewProjection * glm::vec4(line.a + side, 1)};
+      const float colour[4] = {line.colour.r, line.colour.g, line.colour.b, line.colour.a};
+      quadOf(c, colour);
+    }
+    if (flatVertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+    if (flatVertices.size() > flatCapacity) {
+      flatCapacity = std::max(flatVertices.size() * 2, std::size_t(1024));
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatCapacity * sizeof(FlatVertex)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(flatVertices.size() * sizeof(FlatVertex)),
+                    flatVertices.data());
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flat);
+    glBindVertexArray(flatVao);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(flatVertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += int(flatVertices.size() / 3);
+  }
+};
+
+SceneRenderer::SceneRenderer() : s_(std::make_unique<State>()) {}
+
+SceneRenderer::~SceneRenderer() {
+  if (!s_->ready) return;
+  // The context may already be gone when the window closed first; GL calls then do nothing harm.
+  for (auto& [name, id] : s_->textures)
+    if (id) glDeleteTextures(1, &id);
+  const GLuint buffers[] = {s_->meshVbo, s_->meshIbo, s_->instanceVbo, s_->flatVbo};
+  glDeleteBuffers(4, buffers);
+  const GLuint arrays[] = {s_->meshVao, s_->skyVao, s_->flatVao};
+  glDeleteVertexArrays(3, arrays);
+  glDeleteTextures(1, &s_->white);
+  glDeleteProgram(s_->world);
+  glDeleteProgram(s_->sky);
+  glDeleteProgram(s_->flat);
+}
+
+bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
+  State& s = *s_;
+  s.assets = assetsDir;
+  if (epoxy_gl_version() < 33) {
+    engine::Log::error("render: OpenGL 3.3 is needed, the context offers " +
+                       std::to_string(epoxy_gl_version() / 10) + "." +
+                       std::to_string(epoxy_gl_version() % 10));
+    return false;
+  }
+  const auto shaders = assetsDir / "shaders";
+  s.world = program(shaders, "world");
+  s.sky = program(shaders, "sky");
+  s.flat = program(shaders, "flat");
+  if (!s.world || !s.sky || !s.flat) return false;
+  s.w.viewProjection = glGetUniformLocation(s.world, "uViewProjection");
+  s.w.time = glGetUniformLocation(s.world, "uTime");
+  s.w.texture = glGetUniformLocation(s.world, "uTexture");
+  s.w.textured = glGetUniformLocation(s.world, "uTextured");
+  s.w.sun = glGetUniformLocation(s.world, "uSunDirection");
+  s.w.sunColour = glGetUniformLocation(s.world, "uSunColour");
+  s.w.skyAmbient = glGetUniformLocation(s.world, "uSkyAmbient");
+  s.w.groundAmbient = glGetUniformLocation(s.world, "uGroundAmbient");
+  s.w.fogColour = glGetUniformLocation(s.world, "uFogColour");
+  s.w.fogDensity = glGetUniformLocation(s.world, "uFogDensity");
+  s.w.camera = glGetUniformLocation(s.world, "uCameraPosition");
+  s.k.inverse = glGetUniformLocation(s.sky, "uInverseViewProjection");
+  s.k.camera = glGetUniformLocation(s.sky, "uCameraPosition");
+  s.k.sun = glGetUniformLocation(s.sky, "uSunDirection");
+  s.k.horizon = glGetUniformLocation(s.sky, "uHorizonColour");
+  s.k.zenith = glGetUniformLocation(s.sky, "uZenithColour");
+  s.k.below = glGetUniformLocation(s.sky, "uBelowColour");
+
+  // Every mesh in one vertex and one index buffer; indices count from the buffer's start.
+  s.meshes = buildMeshCatalogue();
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const CatalogueMesh& m : s.meshes) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    State::MeshRange r;
+    r.first = GLsizei(indices.size());
+    r.count = GLsizei(m.data.indices.size());
+    r.triangles = m.data.triangles();
+    s.ranges.push_back(r);
+    vertices.insert(vertices.end(), m.data.vertices.begin(), m.data.vertices.end());
+    for (std::uint32_t i : m.data.indices) indices.push_back(base + i);
+  }
+  s.list = std::make_unique<DrawList>(s.meshes);
+
+  glGenVertexArrays(1, &s.meshVao);
+  glBindVertexArray(s.meshVao);
+  glGenBuffers(1, &s.meshVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.meshVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &s.meshIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.meshIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  auto vertexAt = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), vertexAt(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), vertexAt(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), vertexAt(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), vertexAt(offsetof(Vertex, paint)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), vertexAt(offsetof(Vertex, flap)));
+  glGenBuffers(1, &s.instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  s.instanceCapacity = 2048;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceCapacity * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
+  for (GLuint a = 5; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  s.pointInstances(0);
+
+  glGenVertexArrays(1, &s.skyVao);
+  glGenVertexArrays(1, &s.flatVao);
+  glBindVertexArray(s.flatVao);
+  glGenBuffers(1, &s.flatVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
+  s.flatCapacity = 4096;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.flatCapacity * sizeof(FlatVertex)), nullptr, GL_DYNAMIC_DRAW);
+  s.flatVertices.reserve(s.flatCapacity);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        vertexAt(offsetof(FlatVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), vertexAt(offsetof(FlatVertex, colour)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  // Untextured materials sample plain white.
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR) {
+    engine::Log::error("render: setting up the GL buffers failed (GL error " + std::to_string(error) + ")");
+    return false;
+  }
+  s.ready = true;
+  return true;
+}
+
+void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx) {
+  State& s = *s_;
+  s.stats = {};
+  if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
+  const engine::SceneObject* camera = chooseCamera(engine);
+  CameraView view;
+  if (camera != nullptr) {
+    view = cameraView(*camera, widthPx, heightPx);
+  } else {
+    // Without a camera only the sky shows, as from the middle of the map.
+    const float aspect = float(widthPx) / float(heightPx);
+    view.projection = glm::perspective(glm::radians(60.0f), aspect, 0.5f, 6000.0f);
+    view.view = glm::scale(engine::Mat4(1.0f), Vec3{1, 1, -1});
+    view.viewProjection = view.projection * view.view;
+  }
+  glViewport(0, 0, widthPx, heightPx);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  s.drawSky(view);
+  if (camera != nullptr) {
+    s.list->build(engine, view.position, s);
+    s.drawWorld(view, float(engine.time().time));
+    s.drawBarsAndLines(view, widthPx, heightPx);
+  }
+  // Leave the state as the UI drawn next expects to find it.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+FrameStats SceneRenderer::stats() const { return s_->stats; }
+
+unsigned SceneRenderer::textureId(std::string_view name) { return s_->textureId(name); }
+
+}  // namespace gl

@@ -1,0 +1,261 @@
+// Gathering a frame: instancing by mesh and texture, draw order, the camera that draws, world-space
+// health bars, lines and effect ages, all without GL.
+#include "platform/gl/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/components.h"
+#include "support/allocation_counter.h"
+#include "support/test_world.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+// Texture ids handed out by name, as the GL store would.
+class FakeTextures : public gl::TextureSource {
+ public:
+  unsigned textureId(std::string_view name) override {
+    auto it = ids_.find(name);
+    if (it == ids_.end()) it = ids_.emplace(std::string(name), unsigned(ids_.size() + 1)).first;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, unsigned, std::less<>> ids_;
+};
+
+class DrawListTest : public ::testing::Test {
+ protected:
+  DrawListTest() : world_({.physics = false}), meshes_(gl::buildMeshCatalogue()), list_(meshes_) {}
+
+  SceneObject& look(const std::string& name, const std::string& mesh,
+                    engine::Color colour = engine::Color::white(), const std::string& texture = "",
+                    SceneObject* parent = nullptr) {
+    SceneObject& o = world_.object(name, parent);
+    auto& r = o.addRenderer();
+    r.mesh = mesh;
+    r.material.color = colour;
+    r.material.mainTexture = texture;
+    return o;
+  }
+  void build(Vec3 camera = {0, 0, 0}) {
+    world_.frames(1);
+    list_.build(world_.engine(), camera, textures_);
+  }
+  int drawCalls() const { return int(list_.batches().size()); }
+
+  testing_support::TestWorld world_;
+  std::vector<gl::CatalogueMesh> meshes_;
+  gl::DrawList list_;
+  FakeTextures textures_;
+};
+
+TEST_F(DrawListTest, AThousandObjectsOfOneLookAreOneDraw) {
+  for (int i = 0; i < 1000; ++i)
+    look("Box" + std::to_string(i), "box", {float(i % 7) / 7.0f, 0.5f, 0.2f, 1})
+        .setLocalPosition({float(i), 0, 0});
+  build();
+  ASSERT_EQ(drawCalls(), 1);
+  EXPECT_EQ(list_.batches()[0].count, 1000);
+  EXPECT_EQ(list_.instances().size(), 1000u);
+  // Each instance keeps its own colour and place.
+  EXPECT_FLOAT_EQ(list_.instances()[3].colour[0], 3.0f / 7.0f);
+  EXPECT_FLOAT_EQ(list_.instances()[3].model[3], 3.0f);
+}
+
+TEST_F(DrawListTest, BatchesSplitByMeshAndTextureOnly) {
+  // Three meshes, two skins and no skin: nine looks over 900 objects.
+  const char* meshes[] = {"box", "truck", "dragon"};
+  const char* skins[] = {"", "skin01", "skin02"};
+  for (int i = 0; i < 900; ++i)
+    look("O" + std::to_string(i), meshes[i % 3], engine::Color::white(), skins[(i / 3) % 3]);
+  build();
+  EXPECT_EQ(drawCalls(), 9);
+  for (const gl::Batch& b : list_.batches()) EXPECT_EQ(b.count, 100);
+}
+
+TEST_F(DrawListTest, WhatIsNotShownIsNotDrawn) {
+  look("Shown", "box");
+  look("Inactive", "box").setActive(false);
+  SceneObject& parent = world_.object("HiddenParent");
+  look("UnderHidden", "box", engine::Color::white(), "", &parent);
+  parent.setActive(false);
+  look("Disabled", "box").renderer()->enabled = false;
+  look("NoMesh", "");
+  look("Unknown", "teapot");
+  SceneObject& gone = look("Destroyed", "box");
+  world_.engine().destroy(gone.ref());
+  build();
+  EXPECT_EQ(list_.instances().size(), 1u);
+  EXPECT_EQ(list_.unknownMeshes(), 1);
+}
+
+TEST_F(DrawListTest, ChildrenFollowTheirParents) {
+  SceneObject& parent = look("Parent", "box");
+  parent.setLocalPosition({10, 0, 0});
+  parent.setLocalScale({2, 2, 2});
+  look("Child", "box", engine::Color::white(), "", &parent).setLocalPosition({1, 0, 0});
+  build();
+  ASSERT_EQ(list_.instances().size(), 2u);
+  float xs[2] = {list_.instances()[0].model[3], list_.instances()[1].model[3]};
+  std::sort(xs, xs + 2);
+  EXPECT_FLOAT_EQ(xs[0], 10.0f);
+  EXPECT_FLOAT_EQ(xs[1], 12.0f);  // one metre of the parent's, scaled by 2
+}
+
+TEST_F(DrawListTest, DrawOrderIsSolidThenGroundDecalsThenSeeThroughFarToNearThenEffects) {
+  look("Glow", "explosion");
+  look("NearGlass", "box", {1, 1, 1, 0.5f}).setLocalPosition({0, 0, 5});
+  look("FarGlass", "box", {1, 1, 1, 0.5f}).setLocalPosition({0, 0, 50});
+  look("Road", "road");
+  look("Solid", "box");
+  build();
+  const auto& b = list_.batches();
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(b[0].pass, gl::DrawPass::Opaque);
+  EXPECT_EQ(b[1].pass, gl::DrawPass::Decal);
+  EXPECT_EQ(b[2].pass, gl::DrawPass::Transparent);
+  EXPECT_EQ(b[3].pass, gl::DrawPass::Effect);
+  // The two panes share one draw, the far one first.
+  ASSERT_EQ(b[2].count, 2);
+  EXPECT_FLOAT_EQ(list_.instances()[std::size_t(b[2].first)].model[11], 50.0f);
+  EXPECT_FLOAT_EQ(list_.instances()[std::size_t(b[2].first) + 1].model[11], 5.0f);
+}
+
+TEST_F(DrawListTest, TheCameraThatDrawsHasTheHighestDepthAmongActiveOnes) {
+  struct Case {
+    const char* what;
+    std::vector<float> depths;
+    std::vector<bool> active;
+    int expected;  // index of the camera, -1 for none
+  };
+  const Case cases[] = {
+      {"no camera", {}, {}, -1},
+      {"the crash camera takes over", {0, 1}, {true, true}, 1},
+      {"an inactive one does not draw", {0, 1}, {true, false}, 0},
+      {"a tie goes to the first", {2, 2}, {true, true}, 0},
+      {"a splash camera pushed down", {-1000, 0}, {true, true}, 1},
+      {"none active", {0, 1}, {false, false}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TestWorld w({.physics = false});
+    std::vector<SceneObject*> cams;
+    for (std::size_t i = 0; i < c.depths.size(); ++i) {
+      SceneObject& o = w.object("Cam" + std::to_string(i));
+      o.addCamera().depth = c.depths[i];
+      o.setActive(c.active[i]);
+      cams.push_back(&o);
+    }
+    w.frames(1);
+    const SceneObject* chosen = gl::chooseCamera(w.engine());
+    EXPECT_EQ(chosen, c.expected < 0 ? nullptr : cams[std::size_t(c.expected)]);
+  }
+}
+
+TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
+  testing_support::TestWorld w({.physics = false});
+  SceneObject& cam = w.object("Cam");
+  cam.addCamera();
+  cam.setLocalPosition({0, 10, 0});
+  const gl::CameraView v = gl::cameraView(cam, 1280, 720);
+  auto ndc = [&](Vec3 p) {
+    const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
+    return glm::vec3(c) / c.w;
+  };
+  const glm::vec3 ahead = ndc({0, 10, 20}), right = ndc({5, 10, 20}), above = ndc({0, 15, 20});
+  EXPECT_NEAR(ahead.x, 0, 1e-4);
+  EXPECT_NEAR(ahead.y, 0, 1e-4);
+  EXPECT_GT(right.x, 0.1f);
+  EXPECT_GT(above.y, 0.1f);
+  const glm::vec4 behind = v.viewProjection * glm::vec4(0, 10, -20, 1);
+  EXPECT_LT(behind.w, 0);
+}
+
+TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
+  SceneObject& unit = world_.object("Unit");
+  unit.setLocalPosition({5, 0, 0});
+  SceneObject& bar = world_.object("HealthBar", &unit);
+  bar.setLocalPosition({0, 3, 0});
+  auto& s = bar.addSlider();
+  s.value = 25;
+  SceneObject& canvas = world_.object("Canvas");
+  canvas.addComponent<engine::UiRect>();
+  world_.object("PlayerHealth", &world_.object("Panel", &canvas)).addSlider();
+  SceneObject& own = world_.object("OwnRect");
+  own.addSlider();
+  own.addComponent<engine::UiRect>();
+  SceneObject& off = world_.object("InactiveBar");
+  off.addSlider();
+  off.setActive(false);
+  build();
+  EXPECT_TRUE(gl::isWorldSpaceBar(bar));
+  EXPECT_FALSE(gl::isWorldSpaceBar(*world_.engine().findByPath("Canvas/Panel/PlayerHealth")));
+  EXPECT_FALSE(gl::isWorldSpaceBar(own));
+  EXPECT_FALSE(gl::isWorldSpaceBar(unit));  // no slider at all
+  ASSERT_EQ(list_.bars().size(), 1u);
+  EXPECT_EQ(list_.bars()[0].position, Vec3(5, 3, 0));
+  EXPECT_FLOAT_EQ(list_.bars()[0].fraction, 0.25f);
+}
+
+TEST_F(DrawListTest, BarFractionStaysInRangeForOddSliders) {
+  struct Case {
+    float min, max, value, fraction;
+  };
+  const Case cases[] = {
+      {0, 100, 100, 1}, {0, 100, -20, 0}, {50, 50, 50, 0}, {0, 100, 150, 1}, {-100, 100, 0, 0.5f}};
+  for (const Case& c : cases) {
+    SceneObject& o = world_.object("Bar");
+    auto& s = o.addSlider();
+    s.minValue = c.min, s.maxValue = c.max, s.value = c.value;
+    build();
+    ASSERT_EQ(list_.bars().size(), 1u);
+    EXPECT_FLOAT_EQ(list_.bars()[0].fraction, c.fraction) << c.min << ".." << c.max << " at " << c.value;
+    world_.engine().destroy(o.ref());
+  }
+}
+
+TEST_F(DrawListTest, LinesKeepTheirTwoPoints) {
+  SceneObject& laser = world_.object("Laser");
+  auto& l = laser.addLineRenderer();
+  l.setPosition(0, {1, 2, 3});
+  l.setPosition(1, {1, 2, 5003});
+  l.color = {1, 0, 0, 1};
+  build();
+  ASSERT_EQ(list_.lines().size(), 1u);
+  EXPECT_EQ(list_.lines()[0].b, Vec3(1, 2, 5003));
+}
+
+TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
+  SceneObject& blast = look("Explosion", "explosion");
+  build();
+  EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
+  EXPECT_FLOAT_EQ(list_.instances()[0].params[1], float(gl::EffectKind::Explosion));
+  for (int i = 0; i < 30; ++i) build();
+  EXPECT_NEAR(list_.instances()[0].params[0], 0.5f, 0.02f);
+  blast.setActive(false);
+  build();
+  EXPECT_TRUE(list_.instances().empty());
+  blast.setActive(true);
+  build();
+  EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
+}
+
+TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
+  for (int i = 0; i < 500; ++i)
+    look("O" + std::to_string(i), i % 2 ? "truck" : "explosion", {1, 1, 1, 1}, "skin03");
+  world_.object("Bar").addSlider();
+  world_.object("Line").addLineRenderer();
+  build();
+  build();
+  world_.frames(1);
+  const std::size_t before = testing_support::allocationCount();
+  list_.build(world_.engine(), {0, 0, 0}, textures_);
+  EXPECT_EQ(testing_support::allocationCount() - before, 0u);
+}
+
+}  // namespace
