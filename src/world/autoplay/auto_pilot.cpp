@@ -11,7 +11,7 @@
 namespace world {
 
 namespace {
-constexpr float kEvadeSeconds = 2.5f;
+constexpr float kEvadeSeconds = 1.0f;
 constexpr float kFireballSpeed = 120.0f;  // the "Fireball" template's, for leading a target
 
 float headingOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
