@@ -11,7 +11,8 @@
 namespace world {
 
 namespace {
-constexpr float kEvadeSeconds = 1.0f;
+constexpr float kEvadeSeconds = 2.0f;
+constexpr float kLauncherThreat = 90.0f;  // a launcher's reach, and the way the dragon may have come
 constexpr float kFireballSpeed = 120.0f;  // the "Fireball" template's, for leading a target
 
 float headingOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
@@ -39,12 +40,9 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   const engine::Vec3 at = dragon->position();
   const engine::Vec3 facing = dragon->forward();
 
-  // Hit hard: climb away from whatever was near.
+  bool hit = false;
   if (auto* health = dragon->behaviour<localhealthPlayer>()) {
-    if (health->health < lastHealth_) {
-      evadeUntil_ = now + kEvadeSeconds;
-      evadeFrom_ = at;
-    }
+    hit = health->health < lastHealth_;
     lastHealth_ = health->health;
   }
 
@@ -79,6 +77,12 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
       target = best;
   }
   target_ = target ? target->ref() : engine::ObjectRef{};
+  // Hit by a launcher close by: climb away from it. A missile from an aircraft far off cannot be
+  // outflown, so it changes nothing.
+  if (hit && nearestOther && nearestOtherDistance < kLauncherThreat) {
+    evadeUntil_ = now + kEvadeSeconds;
+    evadeFrom_ = nearestOther->position();
+  }
 
   const FlightSettings settings = FlightSettings::read(host.store());
   auto fly = [&](engine::Vec3 towards, float wantedPitch) {
