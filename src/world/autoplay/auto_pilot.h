@@ -13,7 +13,7 @@ namespace world {
 class AutoPilot {
  public:
   struct Tuning {
-    float cruiseHeight = 62;  // above every launcher's reach of ground units
+    float cruiseHeight = 70;  // well above every ground launcher's reach
     float keepAway = 58;      // never closer than this to a live unit
     float fireRange = 190;    // a fireball's reach, less a margin
     float floor = 38;         // the dive stops here
