@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the regular parts of the "GamePlay" scene: the map (road, river, ground), the dragon, the 60
-start points and the inactive unit rosters (28 road vehicles, 24 helicopters, 8 boats) with their
-health, parts, guns and routes. The game loads only the JSON this writes:
+start points and the inactive unit rosters (as many road vehicles, helicopters and boats as the mission
+table names: 28, 26 and 8 today) with their health, parts, guns and routes. The game loads only the JSON this writes:
 
     python3 tools/make_gameplay_scene.py assets/scenes/gameplay.json
 """
@@ -10,9 +10,12 @@ import math
 import sys
 
 from scene_gen import flight, routes
+from scene_gen.ads import add_ads
 from scene_gen.flow import add_flow
+from scene_gen.mission_table import unit_counts
 
-VEHICLES, HELIS, SHIPS, START_POINTS = 28, 24, 8, 60
+VEHICLES, HELIS, SHIPS = unit_counts(at_least=(28, 24, 8))
+START_POINTS = 60
 ROAD_Z = (-150.0, 150.0)  # two straight roads along x
 RIVER_X = 300.0  # a river along z
 
@@ -208,6 +211,7 @@ def main(out_path):
     routes.add_routes(scene)
     flight.add_flight(scene)
     add_flow(scene)
+    add_ads(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/bullet/bullet_physics.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/sqlite/sqlite_progress_store.h"
@@ -22,13 +23,20 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
   if (options.audio) audio_ = engine::OpenALAudio::openLoopback();
+  ads_ = std::make_unique<engine::SimulatedAds>(engine::AdMode::Scripted, options.ads, options.seed);
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();
   services.audio = audio_.get();
+  services.firstAds = &ads_->first();
+  services.secondAds = &ads_->second();
   services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;
   services.seed = options.seed;
   engine_ = std::make_unique<engine::Engine>(services);
+  // Adverts are answered on the networks' thread and handled in the frame loop; while a full-screen
+  // advert is up the game behind it stands still.
+  ads_->connect([e = engine_.get()](std::function<void()> event) { e->post(std::move(event)); });
+  engine_->setFrameHold([a = ads_.get()] { return a->fullScreenUp(); });
   if (audio_) {
     // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
     engine_->onFrameEnd = [this](float dt) {
@@ -44,7 +52,9 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
 }
 
 HeadlessHost::~HeadlessHost() {
-  // The engine goes first: its objects hand their bodies and voices back to the backends.
+  // The ad thread stops first, so nothing is posted to a host on its way out; then the engine goes:
+  // its objects hand their bodies and voices back to the backends.
+  ads_->stop();
   engine_.reset();
 }
 

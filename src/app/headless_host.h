@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/ads/ad_settings.h"
 
 namespace engine {
 class SqliteProgressStore;
 class BulletPhysics;
 class OpenALAudio;
+class SimulatedAds;
 }  // namespace engine
 
 namespace app {
@@ -22,6 +24,9 @@ struct HeadlessOptions {
   std::uint32_t seed = 5489u;
   bool physics = true;
   bool audio = true;
+  // The simulated ad networks answer only when a scenario tells them to (scripted), with these
+  // settings for anything timed.
+  engine::AdSettings ads;
 };
 
 class HeadlessHost {
@@ -32,6 +37,7 @@ class HeadlessHost {
   engine::Engine& engine() { return *engine_; }
   engine::SqliteProgressStore& store() { return *store_; }
   engine::OpenALAudio* audio() { return audio_.get(); }
+  engine::SimulatedAds& ads() { return *ads_; }
   // Loudness (RMS) of the sound mixed during the last frame, 0 when silent or without audio.
   float lastFrameLoudness() const { return lastLoudness_; }
   float peakLoudness() const { return peakLoudness_; }
@@ -43,6 +49,7 @@ class HeadlessHost {
   std::unique_ptr<engine::SqliteProgressStore> store_;
   std::unique_ptr<engine::BulletPhysics> physics_;
   std::unique_ptr<engine::OpenALAudio> audio_;
+  std::unique_ptr<engine::SimulatedAds> ads_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<float> mix_;
   float lastLoudness_ = 0;

@@ -12,6 +12,8 @@
 #include "app/autoplay_run.h"
 #include "app/headless_host.h"
 #include "engine/log.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads.h"
 #include "scenario/scenario_runner.h"
 
 namespace {
@@ -29,6 +31,7 @@ const char* kUsage =
     "                        controls and print the outcome; exit 0 when it won, 1 when not\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates and sounds from DIR\n"
+    "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
     "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60; 0.0001 to 1)\n"
     "  --seed N              seed of the game's random numbers (0 to 4294967295, default\n"
     "                        5489)\n"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   float frameTime = 1.0f / 60.0f;
   bool demo = false;
   int autoplayLevel = 0;
+  std::string adsFile;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--assets") {
       if (!value(v) || v.empty()) return usageError("--assets needs a folder");
       options.assetsDir = v;
+    } else if (arg == "--ads") {
+      if (!value(adsFile) || adsFile.empty()) return usageError("--ads needs a file");
     } else if (arg == "--frame-time") {
       if (!value(v)) return usageError("--frame-time needs a number of seconds");
       if (!parseSeconds(v, kMinFrameTime, 1.0f, frameTime))
@@ -124,9 +130,28 @@ int main(int argc, char** argv) {
       return usageError("unknown option '" + arg + "'");
     }
   }
+  if (autoplayLevel > 0 && (!scenario.empty() || demo))
+    return usageError("--autoplay runs on its own, without a scenario or the demo");
+  if (scenario.empty()) {
+    demo = true;
+    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) /
+               "demo.scenario";
+  }
+
+  {
+    // The shipped settings are optional; a file named on the command line must exist.
+    const auto assets = options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir;
+    const std::filesystem::path file = adsFile.empty() ? assets / "ads.json" : std::filesystem::path(adsFile);
+    std::error_code ec;
+    if (!adsFile.empty() || std::filesystem::exists(file, ec)) {
+      std::string error;
+      const auto settings = engine::loadAdSettings(file, error);
+      if (!settings) return usageError(error);
+      options.ads = *settings;
+    }
+  }
+
   if (autoplayLevel > 0) {
-    if (!scenario.empty() || demo)
-      return usageError("--autoplay runs on its own, without a scenario or the demo");
     app::HeadlessHost host(options);
     app::AutoplayResult result;
     if (!app::runAutoplay(host.engine(), autoplayLevel, frameTime, kAutoplayLimitSeconds, result)) {
@@ -137,14 +162,9 @@ int main(int argc, char** argv) {
     host.engine().quit();
     return result.won ? 0 : 1;
   }
-  if (scenario.empty()) {
-    demo = true;
-    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) /
-               "demo.scenario";
-  }
-
   app::HeadlessHost host(options);
   scenario::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  runner.setScriptedAds(&host.ads());
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
       const float peak = host.peakLoudness();

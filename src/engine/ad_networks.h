@@ -1,6 +1,6 @@
-// What the game asks of its two advertising networks. The networks may raise their events on their
-// own threads; the host hands them to the frame loop (Engine::post) in arrival order, so handlers
-// always run on the game thread.
+// What the game asks of its two advertising networks. The networks decide on their own threads; every
+// event reaches the game through the host's frame loop (Engine::post) in arrival order, so the
+// handlers attached below always run on the game thread, before any other hook of that frame.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ class Interstitial {
  public:
   virtual ~Interstitial() = default;
   virtual void load(const AdRequest& request) = 0;
-  // True only when show() will display an advert.
+  // True only when show() will display an advert. The same object loads again after a close.
   virtual bool isLoaded() const = 0;
   virtual void show() = 0;
   // Each raised once per load or per close.
@@ -58,6 +58,7 @@ class RewardedVideo {
 class FirstAdNetwork {
  public:
   virtual ~FirstAdNetwork() = default;
+  // The network owns what it creates; the objects live as long as the network.
   virtual BannerView* createBanner(const std::string& unitId, BannerSize size, BannerPosition position) = 0;
   virtual Interstitial* createInterstitial(const std::string& unitId) = 0;
   // One object for the whole process.
@@ -76,5 +77,41 @@ class SecondAdNetwork {
   // Shows the default placement; the handler, when given, is called once when the video ends.
   virtual void show(std::function<void(VideoResult)> onResult = nullptr) = 0;
 };
+
+// What the headless runner may tell networks that answer only when told (scripted), and ask of them.
+// Every answer is raised from the network's own thread; a call returns once its events have been
+// handed to the host, so the next frame handles them.
+enum class AdSlot { Banner, BannerMedium, Interstitial, Rewarded, SecondVideo };
+
+class ScriptedAds {
+ public:
+  virtual ~ScriptedAds() = default;
+  // The pending load of the first network's interstitial or rewarded video completes. False, with
+  // the reason in `error`, when the network is in no state to do it (here: no load pending).
+  virtual bool answerLoad(AdSlot slot, bool ok, const std::string& message, std::string& error) = 0;
+  // The rewarded video being shown ends, with the rewarded event or without it, then closes.
+  virtual bool finishRewarded(bool earned, std::string& error) = 0;
+  // The interstitial being shown closes.
+  virtual bool closeInterstitial(std::string& error) = 0;
+  virtual void setSecondReady(bool ready) = 0;
+  // The second network's video being shown ends with that result.
+  virtual bool finishSecondVideo(VideoResult result, std::string& error) = 0;
+
+  virtual bool shown(AdSlot slot) const = 0;
+  // Loads asked of the interstitial or the rewarded video so far.
+  virtual int loadsRequested(AdSlot slot) const = 0;
+};
+
+inline const char* videoResultName(VideoResult result) {
+  switch (result) {
+    case VideoResult::Failed:
+      return "Failed";
+    case VideoResult::Skipped:
+      return "Skipped";
+    case VideoResult::Finished:
+      return "Finished";
+  }
+  return "Unknown";
+}
 
 }  // namespace engine

@@ -546,6 +546,7 @@ bool Engine::applySceneLoad() {
   }
   applyDestroys();
   buildScene(*def);
+  services_.store->checkpointSoon();
   currentScene_ = name;
   if (done) *done = true;
   forEachObject([&](SceneObject& o) {
@@ -585,7 +586,7 @@ void Engine::setMasterVolume(float volume) {
 
 void Engine::setMasterPause(bool paused) {
   masterPaused_ = paused;
-  if (services_.audio) services_.audio->setMasterPause(paused);
+  if (services_.audio && !held_) services_.audio->setMasterPause(paused);
 }
 
 void Engine::ensureVoice(AudioSource& source) {
@@ -595,6 +596,17 @@ void Engine::ensureVoice(AudioSource& source) {
 }
 
 void Engine::frame(float realDelta) {
+  if (frameHold_ && frameHold_()) {
+    if (!held_ && services_.audio) services_.audio->setMasterPause(true);
+    held_ = true;
+    // The host still presents its frame (the advert card, the silent mix).
+    if (onFrameEnd) onFrameEnd(realDelta);
+    return;
+  }
+  if (held_) {
+    held_ = false;
+    if (services_.audio) services_.audio->setMasterPause(masterPaused_);
+  }
   inFrame_ = true;
   time_.unscaledDeltaTime = realDelta;
   time_.deltaTime = realDelta * time_.timeScale;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ad_networks.h"
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
@@ -32,6 +33,8 @@ struct EngineServices {
   AudioBackend* audio = nullptr;      // optional: without it sounds are only counted
   std::string assetsDir;              // scenes, templates and sounds
   std::uint32_t seed = 5489u;
+  FirstAdNetwork* firstAds = nullptr;  // optional: without them every advert call does nothing
+  SecondAdNetwork* secondAds = nullptr;
 };
 
 struct AsyncSceneLoad {
@@ -54,6 +57,8 @@ class Engine {
   ProgressStore& store() { return *services_.store; }
   PhysicsBackend* physics() { return services_.physics; }
   AudioBackend* audio() { return services_.audio; }
+  FirstAdNetwork* firstAds() { return services_.firstAds; }
+  SecondAdNetwork* secondAds() { return services_.secondAds; }
   // Scene and template files (engine/scene_files.h); behaviours use clone() and hasTemplate().
   SceneLibrary& library() { return *library_; }
   const Time& time() const { return time_; }
@@ -120,6 +125,12 @@ class Engine {
 
   // Hands an event from another thread to the next frame.
   void post(std::function<void()> event);
+
+  // While `held` says so (a full-screen advert is up, say) the game stands still as a phone app in
+  // the background does: frames hand over no events, run no hooks, pass no game time and sound is
+  // paused at the device, leaving the game's own master pause as it was. It resumes as it was.
+  void setFrameHold(std::function<bool()> held) { frameHold_ = std::move(held); }
+  bool frameHeld() const { return held_; }
 
   // One frame of `realDelta` seconds.
   void frame(float realDelta);
@@ -218,6 +229,8 @@ class Engine {
   float fixedStep_ = 1.0f / 60.0f;
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
+  std::function<bool()> frameHold_;
+  bool held_ = false;
   double physicsAccumulator_ = 0;
 
   std::vector<Slot> slots_;

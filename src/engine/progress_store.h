@@ -38,6 +38,8 @@ class ProgressStore {
   virtual void commitFrame() = 0;
   // Commits and makes everything durable against power loss.
   virtual void flush() = 0;
+  // A quiet moment (a scene change): tidy the files up, off the frame path, without waiting.
+  virtual void checkpointSoon() {}
 
   // Every key, sorted by key, for dumps.
   virtual std::vector<StoredValue> entries() const = 0;

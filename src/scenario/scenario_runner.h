@@ -39,6 +39,9 @@ class ScenarioRunner {
   void addStandIn(engine::ObjectRef standIn) { standIns_.push_back(standIn); }
   engine::SceneObject* standIn(std::string_view tag) const;
   const std::function<float()>& loudness() const { return loudness_; }
+  // The simulated ad networks that the "ad" commands drive; none: those commands are malformed.
+  void setScriptedAds(engine::ScriptedAds* ads) { ads_ = ads; }
+  engine::ScriptedAds* scriptedAds() const { return ads_; }
 
  private:
   friend class Command;
@@ -49,6 +52,7 @@ class ScenarioRunner {
   std::ostream& out_;
   std::vector<engine::ObjectRef> standIns_;
   std::function<float()> loudness_;
+  engine::ScriptedAds* ads_ = nullptr;
   ScenarioResult result_;
   std::string name_;  // of the scenario being run, for messages
 };

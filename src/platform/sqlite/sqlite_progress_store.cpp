@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/sqlite/wal_checkpointer.h"
 
 namespace engine {
 
@@ -25,6 +26,13 @@ namespace {
 // for a progress store.
 constexpr int kApplicationId = 0x4B52564C;
 constexpr int kOpenBusyTimeoutMs = 1000;
+// Pages in the write-ahead log after which the background thread is asked to fold it into the file
+// (SQLite's own automatic checkpoint, which would run inside a frame commit, is off).
+constexpr int kCheckpointPages = 256;
+// How long a flush waits for another connection's checkpoint to let go of the log.
+constexpr int kFlushBusyTimeoutMs = 2000;
+// How many unsaved keys the quit message names before it only counts the rest.
+constexpr std::size_t kUnsavedKeysNamed = 20;
 
 // No CHECK on kind: a constraint that can fail mid-upsert makes SQLite keep a statement journal for every
 // write, which made a frame commit ten times slower. The loader checks kinds instead.
@@ -126,6 +134,30 @@ fs::path moveAside(const fs::path& file, std::string& failure) {
   return {};
 }
 
+// A file name as an SQLite URI path: '%', '?' and '#' would otherwise end or change the path.
+std::string uriPath(const fs::path& file) {
+  std::string out;
+  for (char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      out += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A 0-byte main file that no log beside it can fill in: SQLite would silently take it for a new store.
+bool isEmptyFile(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != 0 || ec) return false;
+  const fs::path log = withSuffix(file, "-wal");
+  return !fs::exists(log, ec) || fs::file_size(log, ec) == 0;
+}
+
 void syncFolder(const fs::path& file) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -155,7 +187,26 @@ SqliteProgressStore::SqliteProgressStore(fs::path file) : file_(std::move(file))
 
 SqliteProgressStore::~SqliteProgressStore() {
   commitFrame();
+  reportUnsaved();
   closeDb(true);
+}
+
+void SqliteProgressStore::reportUnsaved() {
+  std::vector<std::string_view> keys;
+  for (const auto& [key, e] : values_)
+    if (e.dirty || e.unsaved) keys.push_back(key);
+  if (keys.empty()) return;
+  std::sort(keys.begin(), keys.end());
+  std::string named;
+  for (std::size_t i = 0; i < keys.size() && i < kUnsavedKeysNamed; ++i)
+    named.append(i ? ", " : "").append(keys[i]);
+  if (keys.size() > kUnsavedKeysNamed)
+    named += " and " + std::to_string(keys.size() - kUnsavedKeysNamed) + " more";
+  Log::error("store: these changes could not be saved to " + file_.string() + " and are lost: " + named);
+}
+
+unsigned SqliteProgressStore::backgroundCheckpoints() const {
+  return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
 std::unique_ptr<SqliteProgressStore> SqliteProgressStore::open(const fs::path& file) {
@@ -173,7 +224,13 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::open(const fs::path& f
   }
 
   std::string reason;
-  OpenResult result = store->openFile(reason);
+  OpenResult result = OpenResult::Ready;
+  if (isEmptyFile(file)) {
+    result = OpenResult::NotAStore;
+    reason = "the file is empty (0 bytes)";
+  } else {
+    result = store->openFile(reason);
+  }
   if (result == OpenResult::NotAStore) {
     store->closeDb(false);
     std::string failure;
@@ -190,10 +247,81 @@ std::unique_ptr<SqliteProgressStore> SqliteProgressStore::open(const fs::path& f
   }
   if (result != OpenResult::Ready) {
     store->closeDb(false);
-    Log::error("store: could not open progress file " + name + " (" + reason +
-               "); progress will not be saved this session");
+    // The saved progress may still be readable though nothing can be written (a full disk, a
+    // read-only file): play with it rather than from nothing.
+    std::string readReason;
+    if (store->readWithoutWriting(readReason)) {
+      Log::error("store: cannot save progress to " + name + " (" + reason +
+                 "); playing with the progress saved there, but nothing from this session will be saved");
+    } else {
+      Log::error("store: could not open progress file " + name + " (" + reason +
+                 "); progress will not be saved this session");
+    }
+    return store;
   }
+  store->startCheckpointer();
   return store;
+}
+
+bool SqliteProgressStore::readWithoutWriting(std::string& reason) {
+  values_.clear();
+  dirty_.clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(file_, ec) || fs::file_size(file_, ec) == 0) return false;
+  // readonly_shm: the shared-memory index beside the log is read, never created or grown, so this
+  // works where nothing can be written, and still sees what the log holds.
+  const std::string uri = "file:" + uriPath(file_) + "?mode=ro&readonly_shm=1";
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr);
+  bool ok = rc == SQLITE_OK;
+  if (ok) {
+    sqlite3_stmt* st = nullptr;
+    ok = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+         sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == kApplicationId;
+    sqlite3_finalize(st);
+    st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress LIMIT 0", -1, &st, nullptr) ==
+                   SQLITE_OK;
+    sqlite3_finalize(st);
+  }
+  if (ok) loadRows();
+  if (!ok) reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // Nothing is written from here on: the values live in memory and the connection is not needed.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db_);
+  db_ = nullptr;
+  return ok;
+}
+
+void SqliteProgressStore::startCheckpointer() {
+  if (!db_) return;
+  sqlite3_stmt* st = nullptr;
+  const bool wal = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+                   sqlite3_step(st) == SQLITE_ROW && columnString(st, 0) == "wal";
+  sqlite3_finalize(st);
+  if (!wal) return;
+  // SQLite's own checkpoints would run inside a frame commit every few hundred commits, a dropped
+  // frame each time; a thread of our own runs them instead, when the log has grown and at scene
+  // changes, and closing the store at quit folds in the rest.
+  sqlite3_wal_hook(db_, &SqliteProgressStore::onLogCommit, this);
+  checkpointer_ = std::make_unique<WalCheckpointer>(file_);
+}
+
+int SqliteProgressStore::onLogCommit(void* store, sqlite3*, const char*, int pages) {
+  // `pages` is the length of the log, which only drops when a commit starts it over after a
+  // checkpoint has folded all of it in: ask once per kCheckpointPages of growth, not every commit.
+  auto* self = static_cast<SqliteProgressStore*>(store);
+  if (pages < self->lastLogPages_) self->nextCheckpointAt_ = kCheckpointPages;
+  self->lastLogPages_ = pages;
+  if (pages >= self->nextCheckpointAt_ && self->checkpointer_) {
+    self->checkpointer_->request();
+    self->nextCheckpointAt_ = pages + kCheckpointPages;
+  }
+  return SQLITE_OK;
+}
+
+void SqliteProgressStore::checkpointSoon() {
+  if (checkpointer_) checkpointer_->request();
 }
 
 int SqliteProgressStore::countStatement(unsigned type, void* store, void*, void*) {
@@ -383,6 +511,8 @@ void SqliteProgressStore::loadRows() {
 }
 
 void SqliteProgressStore::closeDb(bool checkpointOnClose) {
+  // The second connection goes first, so that closing the last one folds the log into the file.
+  checkpointer_.reset();
   if (!db_) return;
   for (sqlite3_stmt** st : {&upsert_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*st);
@@ -511,8 +641,16 @@ bool SqliteProgressStore::writeDirty() {
 
 void SqliteProgressStore::commitFrame() {
   if (dirty_.empty()) return;
+  if (checkpointer_) {
+    if (const int rc = checkpointer_->takeFailure())
+      Log::warning("store: could not fold the log of " + file_.string() + " into the file (" +
+                   sqlite3_errstr(rc) + "); it is folded in at quit");
+  }
   if (db_ && !writeDirty()) return;
-  for (Map::value_type* item : dirty_) item->second.dirty = false;
+  for (Map::value_type* item : dirty_) {
+    item->second.dirty = false;
+    if (!db_) item->second.unsaved = true;
+  }
   dirty_.clear();
   if (!db_) return;
   unflushed_ = true;
@@ -527,7 +665,12 @@ void SqliteProgressStore::flush() {
   if (!db_ || !unflushed_) return;
   // With synchronous=NORMAL a checkpoint syncs the log first and the database file after copying it, so
   // everything committed so far is on disk when it returns.
+  // SQLite refuses a checkpoint while another connection runs one: wait for the background one.
+  std::unique_lock<std::mutex> noBackgroundCheckpoint;
+  if (checkpointer_) noBackgroundCheckpoint = std::unique_lock<std::mutex>(checkpointer_->checkpointLock());
+  sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, 0);
   if (rc != SQLITE_OK) {
     Log::warning("store: could not make progress file " + file_.string() + " safe against power loss (" +
                  sqlite3_errmsg(db_) + "); will try again at the next flush");

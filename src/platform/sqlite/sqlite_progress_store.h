@@ -21,6 +21,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 class SqliteProgressStore final : public ProgressStore {
  public:
   // The store file's name inside the data folder.
@@ -31,12 +33,16 @@ class SqliteProgressStore final : public ProgressStore {
   // dataDir / kFileName; the app passes the folder from --data-dir, or defaultDataDir().
   static std::filesystem::path fileInDataDir(const std::filesystem::path& dataDir);
 
-  // Opens or creates the store, creating parent folders as needed. Never fails: a damaged or foreign
-  // file is renamed aside and a fresh store is started, and when no file can be written at all the
-  // store keeps its values in memory only (persistent() is false). Problems are logged.
+  // Opens or creates the store, creating parent folders as needed. Never fails: a damaged, foreign or
+  // empty (0-byte) file is renamed aside and a fresh store is started; an existing store that cannot be
+  // written (a full disk, a read-only file) is read once and played with, saying so once; and when no
+  // file can be used at all the store keeps its values in memory only. In the last two cases
+  // persistent() is false and the destructor names the changes that were not saved. Problems are
+  // logged.
   static std::unique_ptr<SqliteProgressStore> open(const std::filesystem::path& file);
 
-  // Commits anything still changed, then closes the file.
+  // Commits anything still changed, says which changes could not be saved, then closes the file
+  // (folding the log into it).
   ~SqliteProgressStore() override;
   SqliteProgressStore(const SqliteProgressStore&) = delete;
   SqliteProgressStore& operator=(const SqliteProgressStore&) = delete;
@@ -53,6 +59,7 @@ class SqliteProgressStore final : public ProgressStore {
 
   void commitFrame() override;
   void flush() override;
+  void checkpointSoon() override;
 
   std::vector<StoredValue> entries() const override;
 
@@ -64,11 +71,14 @@ class SqliteProgressStore final : public ProgressStore {
   // SQL statements SQLite has started on this store's connection since open, as SQLite itself
   // reports them; lets tests see that an idle frame touches no SQL.
   std::uint64_t statementsRun() const { return statementsRun_; }
+  // Log checkpoints the background thread has finished (0 without one).
+  unsigned backgroundCheckpoints() const;
 
  private:
   struct Entry {
     ValueKind kind = ValueKind::Int;
     bool dirty = false;
+    bool unsaved = false;  // changed while the store could not be written
     int intValue = 0;
     float floatValue = 0;
     std::string stringValue;
@@ -88,6 +98,10 @@ class SqliteProgressStore final : public ProgressStore {
   // reason such as permissions (left alone).
   enum class OpenResult { Ready, NotAStore, Unusable };
   OpenResult openFile(std::string& reason);
+  bool readWithoutWriting(std::string& reason);
+  void startCheckpointer();
+  static int onLogCommit(void* store, sqlite3* db, const char* name, int pages);
+  void reportUnsaved();
   bool prepareStatements();
   void loadRows();
   void closeDb(bool checkpointOnClose);
@@ -105,6 +119,9 @@ class SqliteProgressStore final : public ProgressStore {
   std::vector<Map::value_type*> dirty_;
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
+  int lastLogPages_ = 0;        // the log's length after the last commit, in pages
+  int nextCheckpointAt_ = 256;  // the length at which the background thread is next asked
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -576,7 +577,8 @@ TEST_F(SqliteProgressStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
   EXPECT_EQ(withDamagedBytes, 1);
 }
 
-TEST_F(SqliteProgressStoreTest, EmptyFileIsANewStore) {
+TEST_F(SqliteProgressStoreTest, EmptyFileIsReportedAndMovedAsideLikeAnyBadFile) {
+  // A file truncated to 0 bytes has lost its progress: say so, and keep it for a look.
   writeBytes(file(), "");
   {
     auto store = open();
@@ -585,8 +587,13 @@ TEST_F(SqliteProgressStoreTest, EmptyFileIsANewStore) {
     store->setString("pilot", "Ada");
   }
   EXPECT_EQ(open()->getString("pilot"), "Ada");
-  EXPECT_TRUE(movedAside().empty());
-  EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
+  const auto moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(fs::file_size(moved[0]), 0u);
+  EXPECT_EQ(
+      warningsContaining("is not a readable progress store (the file is empty (0 bytes)); moved it to " +
+                         moved[0].string()),
+      1);
 }
 
 TEST_F(SqliteProgressStoreTest, UnwritablePlaceKeepsProgressInMemory) {
@@ -642,6 +649,117 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> saved_;
 };
+
+// Lets no file grow past `bytes`, as a full disk would, until it goes out of scope. SIGXFSZ is ignored
+// meanwhile, so a write past the limit fails with an error instead of killing the process. Keep the
+// scope small: test output written to a file in it would fail too.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+TEST_F(SqliteProgressStoreTest, FullDiskAtStartPlaysWithTheSavedProgressAndSaysSoOnce) {
+  // Closed cleanly, and killed with its last frame still only in the log.
+  for (const bool lastFrameInLog : {false, true}) {
+    SCOPED_TRACE(lastFrameInLog ? "last frame in the log" : "closed cleanly");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      auto store = open();
+      store->setInt("coins", 1250);
+      store->setString("pilot", "Ada");
+    }
+    if (lastFrameInLog) runSqlKeepingLog(file(), "UPDATE progress SET value = 1300 WHERE key = 'coins'");
+    Log::clear();
+    int coins = 0, changedCoins = 0;
+    std::string pilot;
+    bool persistent = true;
+    {
+      FullDisk full(0);
+      auto store = open();
+      coins = store->getInt("coins");
+      pilot = store->getString("pilot");
+      persistent = store->persistent();
+      store->setInt("coins", 2000);
+      store->setInt("level", 3);
+      for (int frame = 0; frame < 3; ++frame) store->commitFrame();
+      changedCoins = store->getInt("coins");
+    }
+    EXPECT_EQ(coins, lastFrameInLog ? 1300 : 1250);
+    EXPECT_EQ(pilot, "Ada");
+    EXPECT_FALSE(persistent);
+    EXPECT_EQ(changedCoins, 2000) << "the session plays on with its changes in memory";
+    EXPECT_EQ(warningsContaining("cannot save progress to " + file().string()), 1);
+    EXPECT_EQ(warningsContaining("these changes could not be saved to " + file().string() +
+                                 " and are lost: coins, level"),
+              1);
+    EXPECT_TRUE(movedAside().empty()) << "the saved progress is not a bad file";
+    EXPECT_EQ(open()->getInt("coins"), lastFrameInLog ? 1300 : 1250);
+  }
+}
+
+TEST_F(SqliteProgressStoreTest, DiskFillingDuringPlayNamesTheUnsavedChangesAtQuit) {
+  auto store = open();
+  store->setInt("coins", 1);
+  store->commitFrame();
+  {
+    // Room for the log's index and a few small frames, not for a long text.
+    FullDisk full(32768);
+    store->setInt("coins", 2);
+    store->setString("diary", std::string(100000, 'x'));
+    for (int frame = 0; frame < 3; ++frame) store->commitFrame();
+    store.reset();
+  }
+  EXPECT_EQ(warningsContaining("store: could not save progress to " + file().string()), 1);
+  EXPECT_EQ(warningsContaining("these changes could not be saved to " + file().string() +
+                               " and are lost: coins, diary"),
+            1);
+  auto reopened = open();
+  EXPECT_EQ(reopened->getInt("coins"), 1);
+  EXPECT_FALSE(reopened->hasKey("diary"));
+}
+
+// The log is folded into the main file by the background thread, never by a frame commit; a scene
+// change asks for it too. Either way the main file ends up holding the frames.
+TEST_F(SqliteProgressStoreTest, LogIsFoldedInOffTheFramePath) {
+  auto store = open();
+  const auto waitForCheckpoints = [&](unsigned atLeast) {
+    for (int i = 0; i < 2000 && store->backgroundCheckpoints() < atLeast; ++i) ::usleep(1000);
+    return store->backgroundCheckpoints();
+  };
+  const std::uintmax_t emptySize = fs::file_size(file());
+  store->setString("notes", std::string(3000, 'a'));
+  store->commitFrame();
+  store->checkpointSoon();
+  EXPECT_GE(waitForCheckpoints(1), 1u) << "a scene change folds the log in";
+  EXPECT_GT(fs::file_size(file()), emptySize);
+  // A long session: the log grows past its limit and the thread is woken by the commits.
+  const unsigned before = store->backgroundCheckpoints();
+  for (int frame = 0; frame < 600; ++frame) {
+    store->setString("notes", std::string(3000, static_cast<char>('a' + frame % 26)));
+    store->commitFrame();
+  }
+  EXPECT_GT(waitForCheckpoints(before + 1), before);
+  store->flush();
+  EXPECT_EQ(store->dirtyCount(), 0u);
+  EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
+  store.reset();
+  EXPECT_EQ(open()->getString("notes"), std::string(3000, static_cast<char>('a' + 599 % 26)));
+}
 
 TEST(SqliteProgressStoreDataDir, FollowsXdgDataHome) {
   struct Case {

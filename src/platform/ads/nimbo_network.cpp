@@ -1,0 +1,154 @@
+#include "platform/ads/nimbo_network.h"
+
+namespace engine {
+
+namespace {
+const char* kNoFill = "No fill";
+const char* kUnreachable = "Network unreachable";
+}  // namespace
+
+void NimboBanner::load(const AdRequest&) {
+  ++loads_;
+  const unsigned gen = ++generation_;
+  if (ctx_.mode == AdMode::Scripted) {
+    // Nothing in a scenario waits on a banner: it fills at once when the network can be reached.
+    filled_ = ctx_.settings.nimbo.reachable;
+    return;
+  }
+  ctx_.thread.run(
+      [this, gen] {
+        const bool ok = ctx_.fills(ctx_.settings.nimbo);
+        ctx_.thread.raise([this, gen, ok] {
+          if (gen == generation_) filled_ = ok;
+        });
+      },
+      ctx_.settings.nimbo.loadLatency);
+}
+
+void NimboInterstitial::load(const AdRequest&) {
+  ++loads_;
+  loaded_ = false;
+  awaitingAnswer_ = true;
+  const unsigned gen = ++generation_;
+  if (ctx_.mode == AdMode::Scripted) return;
+  ctx_.thread.run(
+      [this, gen] {
+        const bool ok = ctx_.fills(ctx_.settings.nimbo);
+        ctx_.thread.raise([this, gen, ok] { complete(gen, ok); });
+      },
+      ctx_.settings.nimbo.loadLatency);
+}
+
+bool NimboInterstitial::answer(bool ok, std::string& error) {
+  if (!awaitingAnswer_) {
+    error = "no interstitial load is pending";
+    return false;
+  }
+  awaitingAnswer_ = false;
+  const unsigned gen = generation_;
+  ctx_.thread.run([this, gen, ok] { ctx_.thread.raise([this, gen, ok] { complete(gen, ok); }); });
+  ctx_.thread.drain();
+  return true;
+}
+
+void NimboInterstitial::complete(unsigned gen, bool ok) {
+  if (gen != generation_) return;  // a later load superseded this answer
+  awaitingAnswer_ = false;
+  if (!ok) return;  // the game attaches no handler to a failed interstitial load
+  loaded_ = true;
+  if (onLoaded) onLoaded();
+}
+
+void NimboInterstitial::show() {
+  if (!loaded_ || !ctx_.openCard(FullScreenKind::Interstitial, ctx_.settings.interstitialLength)) return;
+  loaded_ = false;
+}
+
+void NimboInterstitial::close() {
+  ctx_.card = FullScreenKind::None;
+  ctx_.thread.run([this] {
+    ctx_.thread.raise([this] {
+      if (onClosed) onClosed();
+    });
+  });
+}
+
+void NimboRewardedVideo::load(const AdRequest&, const std::string& unitId) {
+  ++loads_;
+  unitId_ = unitId;
+  loaded_ = false;
+  awaitingAnswer_ = true;
+  const unsigned gen = ++generation_;
+  if (ctx_.mode == AdMode::Scripted) return;
+  ctx_.thread.run(
+      [this, gen] {
+        const bool ok = ctx_.fills(ctx_.settings.nimbo);
+        const char* why = ctx_.settings.nimbo.reachable ? kNoFill : kUnreachable;
+        ctx_.thread.raise([this, gen, ok, why] { complete(gen, ok, why); });
+      },
+      ctx_.settings.nimbo.loadLatency);
+}
+
+bool NimboRewardedVideo::answer(bool ok, const std::string& message, std::string& error) {
+  if (!awaitingAnswer_) {
+    error = "no rewarded-video load is pending";
+    return false;
+  }
+  awaitingAnswer_ = false;
+  const unsigned gen = generation_;
+  ctx_.thread.run([this, gen, ok, message] {
+    ctx_.thread.raise([this, gen, ok, message] { complete(gen, ok, message); });
+  });
+  ctx_.thread.drain();
+  return true;
+}
+
+void NimboRewardedVideo::complete(unsigned gen, bool ok, const std::string& message) {
+  if (gen != generation_) return;
+  awaitingAnswer_ = false;
+  if (ok) {
+    loaded_ = true;
+    if (onLoaded) onLoaded();
+  } else if (onFailedToLoad) {
+    onFailedToLoad(message);
+  }
+}
+
+void NimboRewardedVideo::show() {
+  if (!loaded_ || !ctx_.openCard(FullScreenKind::Rewarded, ctx_.settings.nimbo.videoLength)) return;
+  loaded_ = false;
+  ctx_.thread.run([this] {
+    ctx_.thread.raise([this] {
+      if (onOpening) onOpening();
+    });
+    ctx_.thread.raise([this] {
+      if (onStarted) onStarted();
+    });
+  });
+}
+
+void NimboRewardedVideo::finish(bool earned) {
+  ctx_.card = FullScreenKind::None;
+  ctx_.thread.run([this, earned] {
+    if (earned) {
+      ctx_.thread.raise([this] {
+        if (onRewarded) onRewarded(AdReward{"coins", 1});
+      });
+    }
+    ctx_.thread.raise([this] {
+      if (onClosed) onClosed();
+    });
+  });
+}
+
+BannerView* NimboNetwork::createBanner(const std::string& unitId, BannerSize size, BannerPosition position) {
+  banners_.push_back(std::make_unique<NimboBanner>(ctx_, unitId, size, position));
+  return banners_.back().get();
+}
+
+Interstitial* NimboNetwork::createInterstitial(const std::string& unitId) {
+  interstitials_.push_back(std::make_unique<NimboInterstitial>(ctx_, unitId));
+  return interstitials_.back().get();
+}
+
+}  // namespace engine
