@@ -49,16 +49,19 @@ struct InputState {
     if (name == "Boost") return boostHeld;
     return false;
   }
-  // At the end of a frame: keys that went down are spent, touches that ended are gone, and the
-  // others are stationary until they move.
+  // The end of a frame: keys that went down are spent; a touch that began is now held still, and one
+  // that ended is gone.
   void clearFrameEvents() {
     for (auto& k : keyDown) k = false;
-    touches.erase(std::remove_if(touches.begin(), touches.end(),
-                                 [](const Touch& t) {
-                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                 }),
-                  touches.end());
-    for (auto& t : touches) t.phase = TouchPhase::Stationary;
+    for (size_t i = 0; i < touches.size();) {
+      Touch& t = touches[i];
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        touches.erase(touches.begin() + static_cast<long>(i));
+        continue;
+      }
+      t.phase = TouchPhase::Stationary;
+      ++i;
+    }
   }
 };
 
