@@ -14,13 +14,21 @@ layout(location = 9) in vec4 iParams;  // x: wing-beat phase or effect age in se
 
 uniform mat4 uViewProjection;
 uniform float uTime;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uFogDensity;
+uniform vec3 uCameraPosition;
 
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vPaint;
 out vec4 vMaterial;
-out float vGlow;  // 0 for lit meshes; the brightness of an effect
+// The light a lit face gets (the faces are flat, so lighting the corners lights the whole face), or
+// the brightness of an effect.
+out vec3 vLight;
+out float vFog;
+out float vGlow;  // 0 for lit meshes
 
 // Turns a point (or normal) of a wing about the hinge along the body's length.
 vec3 swing(vec3 p, float hinge, float angle) {
@@ -60,10 +68,14 @@ void main() {
     vGlow = 1.8 * (1.0 - smoothstep(0.05, 0.45, age));
   }
   vec4 local = vec4(p, 1.0);
-  vWorld = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
-  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
+  vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+  vec3 normal = normalize(vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n)));
+  float sun = max(dot(normal, uSunDirection), 0.0);
+  vLight = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + uSunColour * sun;
+  float d = length(world - uCameraPosition) * uFogDensity;
+  vFog = 1.0 - exp(-d * d);
   vUv = aUv;
   vPaint = aPaint;
   vMaterial = iColour;
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }

@@ -48,6 +48,27 @@ class DrawListTest : public ::testing::Test {
   }
   int drawCalls() const { return int(list_.batches().size()); }
 
+  template <class E = engine::Engine, class R = engine::Renderer>
+  void sharedMaterialCase() {
+    if constexpr (requires(E & e, R & r) {
+                    e.sharedMaterial("x");
+                    r.instance();
+                  }) {
+      SceneObject& a = look("BodyA", "dragon");
+      SceneObject& b = look("BodyB", "dragon");
+      SceneObject& own = look("Own", "dragon");
+      for (SceneObject* o : {&a, &b, &own}) o->renderer()->sharedMaterial = "DragonSkin";
+      static_cast<R&>(*own.renderer()).instance().mainTexture = "skin09";
+      static_cast<E&>(world_.engine()).sharedMaterial("DragonSkin").mainTexture = "skin05";
+      build();
+      ASSERT_EQ(drawCalls(), 2);
+      for (const gl::Batch& batch : list_.batches())
+        EXPECT_EQ(batch.count, batch.texture == textures_.textureId("skin05") ? 2 : 1);
+    } else {
+      GTEST_SKIP() << "the engine has no shared materials yet";
+    }
+  }
+
   testing_support::TestWorld world_;
   std::vector<gl::CatalogueMesh> meshes_;
   gl::DrawList list_;
@@ -176,6 +197,28 @@ TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
   EXPECT_LT(behind.w, 0);
 }
 
+TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+  SceneObject& cam = world_.object("Cam");
+  cam.addCamera();
+  look("Ahead", "box").setLocalPosition({0, 0, 20});
+  look("Behind", "box").setLocalPosition({0, 0, -20});
+  look("FarLeft", "truck").setLocalPosition({-200, 0, 20});
+  look("BeyondTheFarPlane", "box").setLocalPosition({0, 0, 9000});
+  // Its centre is behind the camera but the island reaches far in front.
+  look("Ground", "terrain").setLocalPosition({0, -1, -400});
+  // Just off the edge of the picture, but swelling into it.
+  look("Blast", "explosion").setLocalPosition({22.5f, 0, 20});
+  world_.frames(1);
+  list_.build(world_.engine(), gl::cameraView(cam, 1280, 720), textures_);
+  std::vector<int> meshes;
+  for (const gl::Batch& b : list_.batches()) meshes.push_back(b.mesh);
+  std::sort(meshes.begin(), meshes.end());
+  std::vector<int> expected{list_.meshIndex("box"), list_.meshIndex("terrain"), list_.meshIndex("explosion")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(meshes, expected);
+  EXPECT_EQ(list_.instances().size(), 3u);
+}
+
 TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
   SceneObject& unit = world_.object("Unit");
   unit.setLocalPosition({5, 0, 0});
@@ -244,6 +287,10 @@ TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
   build();
   EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
 }
+
+// A skin set on a shared material shows on every renderer drawing with it; one that took its own
+// material keeps it. (Checked once the engine has shared materials.)
+TEST_F(DrawListTest, ASharedMaterialChangeShowsOnEveryRendererUsingIt) { sharedMaterialCase(); }
 
 TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 500; ++i)
