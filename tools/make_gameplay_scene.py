@@ -11,6 +11,8 @@ import sys
 
 from scene_gen.ads import add_ads
 from scene_gen.flow import add_flow
+from scene_gen.looks import add_looks
+from scene_gen.menus import add_menus
 from scene_gen.mission_table import unit_counts
 
 VEHICLES, HELIS, SHIPS = unit_counts(at_least=(28, 24, 8))
@@ -209,6 +211,8 @@ def main(out_path):
     }
     add_flow(scene)
     add_ads(scene)
+    add_menus(scene)
+    add_looks(scene)
     with open(out_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -7,6 +7,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/class_info.h"
+#include "state/process_state.h"
 
 class adInitialize : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(adInitialize)
@@ -18,7 +19,7 @@ class adInitialize : public engine::Behaviour {
   std::string quillid;
   std::string nimboRewardedVideo;
   // Cleared by the first start-up; shared by every instance for the life of the process.
-  static inline bool initializeOnce = true;
+  static inline bool& initializeOnce = state::processState().initializeOnce;
 
   void onCreated() override;
 

@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_files.h"
 #include "menu/gui_managers.h"
 #include "state/keys.h"
 
@@ -378,13 +377,13 @@ engine::Sequence AdsManager::lvlLoadSteps() {
 
 void AdsManager::reloadCurrentScene() {
   const std::string& current = host().currentScene();
-  const int index = host().library().buildIndex(current);
+  const int index = host().buildIndex(current);
   if (index < 0) {
     engine::Log::warning("ads: scene '" + current + "' is not in the build list, so it is not reloaded");
     return;
   }
   trace("reloading scene '" + current + "' (build index " + std::to_string(index) + ")");
-  host().loadSceneAsync(host().library().buildList()[static_cast<size_t>(index)].name);
+  host().loadSceneAsync(host().sceneName(index));
 }
 
 KORVALEN_REGISTER(AdsManager);

@@ -10,12 +10,13 @@
 #include "engine/behaviour.h"
 #include "engine/class_info.h"
 #include "engine/sequence.h"
+#include "state/process_state.h"
 
 class AdsManager : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(AdsManager)
  public:
   // Set by the start-up; nothing else reads it.
-  static inline bool BannerAtLeft = false;
+  static inline bool& BannerAtLeft = state::processState().BannerAtLeft;
   // The first network's objects: none until the start-up creates them (every call on them is then
   // skipped). The rewarded video is the network's one object for the whole process.
   engine::RewardedVideo* rewardBasedVideo = nullptr;

@@ -10,7 +10,7 @@ void Behaviour::refreshRunnable() {
 }
 
 void Behaviour::setEnabled(bool e) {
-  if (enabled_ == e) return;
+  if (enabled_ == e || destroyed_) return;
   enabled_ = e;
   refreshRunnable();
   // A behaviour that was never started gets its start once it is enabled on an active object.

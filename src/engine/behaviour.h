@@ -37,6 +37,8 @@ class Behaviour {
   bool isActiveAndEnabled() const;
   bool created() const { return created_; }
   bool started() const { return started_; }
+  // Removed from its object by the host (see Engine::destroyBehaviour).
+  bool destroyed() const { return destroyed_; }
 
   SceneObject& object() const { return *object_; }
   ObjectRef self() const;
@@ -55,6 +57,7 @@ class Behaviour {
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool destroyed_ = false;
   // Enabled, on an object active in the hierarchy and not being destroyed: kept up to date by the
   // host so the per-frame loop reads one flag of the behaviour and nothing of its object.
   bool runnable_ = false;

@@ -79,6 +79,14 @@ class ClassDescription {
     return *this;
   }
 
+  // An enumeration held as its number (scene files write 0, 1, ...).
+  template <class E>
+  ClassDescription& enumField(std::string name, E T::*member) {
+    static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "an enumeration the size of an int");
+    info_.fields.push_back({fieldSpecOf<int>(std::move(name)),
+                            [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
+    return *this;
+  }
   template <class F>
   ClassDescription& staticField(std::string name, F* variable) {
     info_.fields.push_back(

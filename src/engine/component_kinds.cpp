@@ -1,6 +1,7 @@
 #include "engine/component_kinds.h"
 
 #include "engine/components.h"
+#include "engine/engine.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ bool wasGiven(const std::vector<std::string_view>& given, std::string_view name)
 
 std::vector<ComponentKind> makeTable() {
   std::vector<ComponentKind> t;
-  t.reserve(16);
+  t.reserve(24);
   single<RigidBody>(t, "RigidBody")
       .field("mass", &RigidBody::mass)
       .field("kinematic", &RigidBody::isKinematic)
@@ -112,7 +113,13 @@ std::vector<ComponentKind> makeTable() {
       .field("color", [](Renderer& r) -> Color& { return r.material.color; })
       .field("texture", [](Renderer& r) -> std::string& { return r.material.mainTexture; })
       .field("material", &Renderer::sharedMaterial)
-      .field("enabled", &Renderer::enabled);
+      .field("enabled", &Renderer::enabled)
+      .finish([](Renderer& r, const std::vector<std::string_view>&) {
+        // The first renderer to name a shared material gives it its colour and texture.
+        if (r.sharedMaterial.empty() || !r.owner) return;
+        Engine& host = r.owner->host();
+        if (!host.hasSharedMaterial(r.sharedMaterial)) host.sharedMaterial(r.sharedMaterial) = r.material;
+      });
   single<AudioSource>(t, "AudioSource")
       .clipName("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
@@ -140,13 +147,22 @@ std::vector<ComponentKind> makeTable() {
   single<Camera>(t, "Camera")
       .field("depth", &Camera::depth)
       .field("fieldOfView", &Camera::fieldOfView)
-      .field("main", &Camera::main);
+      .field("main", &Camera::main)
+      .field("audioListener", &Camera::audioListener)
+      .field("overlayLayer", &Camera::overlayLayer);
   single<Animator>(t, "Animator").field("floats", &Animator::floats);
   single<UiRect>(t, "UiRect")
       .field("anchorMin", &UiRect::anchorMin)
       .field("anchorMax", &UiRect::anchorMax)
       .field("offsetMin", &UiRect::offsetMin)
       .field("offsetMax", &UiRect::offsetMax);
+  single<ScrollGrid>(t, "ScrollGrid")
+      .field("columns", &ScrollGrid::columns)
+      .field("cellSize", &ScrollGrid::cellSize)
+      .field("spacing", &ScrollGrid::spacing)
+      .field("padding", &ScrollGrid::padding)
+      .field("scroll", &ScrollGrid::scroll)
+      .field("scrollWith", &ScrollGrid::scrollWith);
   single<Image>(t, "Image").field("color", &Image::color).field("picture", &Image::picture);
   return t;
 }
@@ -200,6 +216,8 @@ std::string fieldKindName(const FieldSpec& spec) {
       return "a template name";
     case FieldKind::TemplateArray:
       return "an array of template names";
+    case FieldKind::TextureArray:
+      return "an array of texture names";
     case FieldKind::Clip:
     case FieldKind::ClipName:
       return "a sound clip name";

@@ -40,6 +40,24 @@ void RigidBody::setVelocity(Vec3 v) {
   }
 }
 
+Material* Renderer::shared() const {
+  if (sharedMaterial.empty() || !owner) return nullptr;
+  return &owner->host().sharedMaterial(sharedMaterial);
+}
+
+const Material& Renderer::shown() const {
+  const Material* s = shared();
+  return s ? *s : material;
+}
+
+Material& Renderer::instance() {
+  if (const Material* s = shared()) {
+    material = *s;
+    sharedMaterial.clear();
+  }
+  return material;
+}
+
 void AudioSource::applyGain() {
   if (!owner || !voice) return;
   if (auto* a = owner->host().audio()) a->setGain(voice, (mute || !enabled) ? 0.0f : volume);

@@ -50,8 +50,18 @@ struct Material {
 struct Renderer {
   std::string mesh;            // "box", "sphere", "capsule", "plane" or a named model
   Material material;           // this renderer's own material
-  std::string sharedMaterial;  // name of the shared material it started from
+  std::string sharedMaterial;  // the shared material it draws with; empty: it draws its own
   bool enabled = true;
+
+  // The material it shows: the shared one it draws with, else its own.
+  const Material& shown() const;
+  // The shared material it draws with (a change shows on every renderer drawing with it), or nullptr.
+  Material* shared() const;
+  // Its own material: the first call copies the shared one, and from then on the renderer draws its own.
+  Material& instance();
+
+  // Host bookkeeping.
+  SceneObject* owner = nullptr;
 };
 
 struct LineRenderer {
@@ -67,6 +77,8 @@ struct Camera {
   float depth = 0;
   float fieldOfView = 60;
   bool main = false;
+  bool audioListener = true;  // the camera hears the scene for the player
+  bool overlayLayer = true;   // the overlay pass draws over this camera's picture
 };
 
 struct Animator {
@@ -115,6 +127,9 @@ struct ButtonBinding {
 struct Button {
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
+  // The frame in which it was last clicked: it looks pressed in that frame's picture and the next.
+  long pressedFrame = -2;
+  bool pressed(long frameCount) const { return frameCount - pressedFrame <= 1 && frameCount >= pressedFrame; }
 };
 
 struct Label {
@@ -141,6 +156,43 @@ struct UiRect {
   Vec2 anchorMax{1, 1};
   Vec2 offsetMin{0, 0};
   Vec2 offsetMax{0, 0};
+};
+
+// A container that lays its children out in rows of `columns` cells inside its rectangle (reference
+// pixels, from its top-left after `padding`), scrolled up by `scroll` so later rows come into view. A
+// grid with `scrollWith` set follows that grid's scroll (lock overlays over their level buttons).
+struct ScrollGrid {
+  int columns = 5;
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{10, 10};
+  Vec2 padding{10, 10};
+  float scroll = 0;
+  ObjectRef scrollWith;
+
+  int rows(int childCount) const {
+    const int c = columns < 1 ? 1 : columns;
+    return childCount <= 0 ? 0 : (childCount + c - 1) / c;
+  }
+  // The height of all rows with the padding above and below.
+  float contentHeight(int childCount) const {
+    const int r = rows(childCount);
+    return r == 0 ? 0 : padding.y * 2 + r * cellSize.y + (r - 1) * spacing.y;
+  }
+  // Cell `index` relative to the grid's top-left, with the scroll applied.
+  Rect cell(int index, float scrolled) const {
+    const int c = columns < 1 ? 1 : columns;
+    const int row = index / c, column = index % c;
+    return {padding.x + column * (cellSize.x + spacing.x),
+            padding.y + row * (cellSize.y + spacing.y) - scrolled, cellSize.x, cellSize.y};
+  }
+  // Scrolls by `delta` reference pixels, kept between the first row at the top and the last row at the
+  // bottom of a view `viewHeight` high.
+  void scrollBy(float delta, float viewHeight, int childCount) {
+    const float most = contentHeight(childCount) - viewHeight;
+    scroll += delta;
+    if (scroll > most) scroll = most;
+    if (scroll < 0) scroll = 0;
+  }
 };
 
 // A filled rectangle (a panel, a background, a lock overlay), with an optional picture.

@@ -33,7 +33,44 @@ Engine::Engine(EngineServices services)
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
   contacts_.reserve(256);
-  if (!services_.assetsDir.empty()) library_->open(services_.assetsDir);
+  if (!services_.assetsDir.empty()) {
+    library_->open(services_.assetsDir);
+    settings_.load(services_.assetsDir + "/settings.json");
+  }
+}
+
+int Engine::buildListSize() const { return static_cast<int>(library_->buildList().size()); }
+
+std::string Engine::sceneNameAt(int buildIndex) const {
+  const auto& list = library_->buildList();
+  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
+                                                                       : std::string();
+}
+
+bool Engine::pictureSize(std::string_view name, int& width, int& height) const {
+  return library_->pictureSize(name, width, height);
+}
+
+Material& Engine::sharedMaterial(std::string_view name) {
+  auto it = sharedMaterials_.find(name);
+  if (it == sharedMaterials_.end()) it = sharedMaterials_.emplace(std::string(name), Material{}).first;
+  return it->second;
+}
+
+SceneObject* Engine::mainCamera() const {
+  SceneObject* found = nullptr;
+  forEachObject([&](SceneObject& o) {
+    if (!found && o.activeInHierarchy() && o.camera() && o.camera()->main) found = &o;
+  });
+  return found;
+}
+
+void Engine::destroyBehaviour(Behaviour& b) {
+  b.destroyed_ = true;
+  b.enabled_ = false;
+  b.runnable_ = false;
+  // The lists are walked by index while hooks run, so they are swept with the frame's destruction.
+  behavioursDestroyed_ = true;
 }
 
 Engine::~Engine() {
@@ -131,7 +168,7 @@ std::vector<Behaviour*> Engine::behavioursOfClass(std::string_view className, bo
   forEachObject([&](SceneObject& o) {
     if (!includeInactive && !o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (b->classInfo().name == className) out.push_back(b.get());
+      if (!b->destroyed() && b->classInfo().name == className) out.push_back(b.get());
   });
   return out;
 }
@@ -364,6 +401,7 @@ void Engine::runTimers() {
       continue;
     }
     Behaviour& b = *o->behaviours_[t.behaviourIndex];
+    if (b.destroyed_) continue;
     const OperationInfo& op = b.classInfo().operations[t.operation];
     guarded(
         b, "delayed call", [&] { op.call(b, OperationArg{}); }, op.name);
@@ -399,12 +437,15 @@ void Engine::runSequences() {
 }
 
 void Engine::applyDestroys() {
-  if (destroyQueue_.empty()) return;
-  auto dead = [](Behaviour* b) { return b->object_->destroying_; };
+  if (destroyQueue_.empty() && !behavioursDestroyed_) return;
+  behavioursDestroyed_ = false;
+  auto dead = [](Behaviour* b) { return b->object_->destroying_ || b->destroyed_; };
   frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), dead), frameList_.end());
   overlayList_.erase(std::remove_if(overlayList_.begin(), overlayList_.end(), dead), overlayList_.end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
-  auto deadSeq = [](const RunningSequence& rs) { return rs.behaviour->object_->destroying_; };
+  auto deadSeq = [](const RunningSequence& rs) {
+    return rs.behaviour->object_->destroying_ || rs.behaviour->destroyed_;
+  };
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), deadSeq), sequences_.end());
   newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq),
                       newSequences_.end());
@@ -454,13 +495,14 @@ void Engine::destroySubtree(SceneObject& o) {
 
 bool Engine::click(Button& button, SceneObject& owner) {
   if (!owner.activeInHierarchy() || owner.destroying() || !button.interactable) return false;
+  button.pressedFrame = time_.frameCount;
   // Copy: a handler may change the bindings or destroy the button.
   const std::vector<ButtonBinding> bindings = button.onClick;
   for (const ButtonBinding& bind : bindings) {
     SceneObject* target = resolve(bind.target);
     if (!target) continue;
     for (const auto& b : target->behaviours_) {
-      if (b->classInfo().name != bind.className) continue;
+      if (b->destroyed_ || b->classInfo().name != bind.className) continue;
       const OperationInfo* op = b->classInfo().operation(bind.operation);
       if (!op) break;
       OperationArg arg;

@@ -18,6 +18,7 @@
 #include "engine/progress_store.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
 
@@ -67,6 +68,14 @@ class Engine {
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
   Overlay& overlay() { return overlay_; }
+  Settings& settings() { return settings_; }
+  // A shared material by name, made (white, untextured) on first use; it lives as long as the host.
+  Material& sharedMaterial(std::string_view name);
+  bool hasSharedMaterial(std::string_view name) const { return sharedMaterials_.count(name) > 0; }
+  // The first active camera marked main, in scene order, or nullptr.
+  SceneObject* mainCamera() const;
+  // The pixel size of a picture asset; false (and 0 x 0) when there is none.
+  bool pictureSize(std::string_view name, int& width, int& height) const;
   float fixedStep() const { return fixedStep_; }
   // The listener: master volume (0 to 1) and the master pause of all sound.
   void setMasterVolume(float volume);
@@ -80,6 +89,8 @@ class Engine {
   // Destroys now (at the end of this frame) or after a delay of game time. Bodies leave physics at once.
   void destroy(ObjectRef ref, float delaySeconds = 0);
   void keepAcrossLoads(SceneObject& object);
+  // Removes one behaviour from its object: it stops at once and is never run or found again.
+  void destroyBehaviour(Behaviour& b);
   // The first active object with the tag, in scene order.
   SceneObject* findWithTag(std::string_view tag) const;
   // Every behaviour of the class, in depth-first scene order; active objects only unless asked.
@@ -104,6 +115,10 @@ class Engine {
   // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
+  // How many scenes the build list holds.
+  int buildListSize() const;
+  // The name of the scene at a build index ("" past the list's end).
+  std::string sceneNameAt(int buildIndex) const;
   AsyncSceneLoad loadSceneAsync(std::string_view name);
   // Between frames, loads at once. During a frame a load can only be applied at the frame's end: the
   // scene is read and checked now, and the load is asked for only if it can happen. Either way, false
@@ -136,7 +151,7 @@ class Engine {
   void frame(float realDelta);
   // Tells every behaviour the application is quitting, and flushes the store.
   void quit();
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
 
   // Runs a hook, logging a fault as an error naming the behaviour, hook and object.
@@ -226,6 +241,8 @@ class Engine {
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
+  Settings settings_;
+  std::map<std::string, Material, std::less<>> sharedMaterials_;
   float fixedStep_ = 1.0f / 60.0f;
   float masterVolume_ = 1.0f;
   bool masterPaused_ = false;
@@ -242,6 +259,7 @@ class Engine {
   std::vector<Behaviour*> frameList_;
   std::vector<Behaviour*> overlayList_;
   bool listsDirty_ = false;
+  bool behavioursDestroyed_ = false;
   std::vector<Timer> timers_;
   std::uint64_t timerOrder_ = 0;
   std::vector<RunningSequence> sequences_;
@@ -285,7 +303,7 @@ void Engine::forEachBehaviour(F&& visit) const {
   forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) visit(*t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) visit(*t);
   });
 }
 
@@ -295,7 +313,7 @@ std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
   forEachObject([&](SceneObject& o) {
     if (!includeInactive && !o.activeInHierarchy()) return;
     for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) out.push_back(t);
   });
   return out;
 }

@@ -29,6 +29,12 @@ struct ClipRef {
   explicit operator bool() const { return !name.empty(); }
 };
 
+// A named texture asset (a picture that renderers and the overlay draw).
+struct TextureRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+};
+
 enum class FieldKind {
   Bool,
   Int,
@@ -42,6 +48,7 @@ enum class FieldKind {
   Template,
   TemplateArray,
   Clip,
+  TextureArray,  // texture asset names
   ClipName,      // a plain string that must name a sound clip
   Choice,        // a string that must be one of the field's choices
   ComponentRef,  // Ref<T>: an engine component on the object at the given path
@@ -85,6 +92,8 @@ constexpr FieldKind fieldKindOf() {
     return FieldKind::TemplateArray;
   else if constexpr (std::is_same_v<T, ClipRef>)
     return FieldKind::Clip;
+  else if constexpr (std::is_same_v<T, std::vector<TextureRef>>)
+    return FieldKind::TextureArray;
   else if constexpr (IsComponentRef<T>::value)
     return FieldKind::ComponentRef;
   else if constexpr (std::is_same_v<T, FloatMap>)

@@ -33,8 +33,19 @@ struct InputState {
     if (name == "Vertical") return vertical;
     return 0;
   }
+  // The end of a frame: keys that went down are spent; a touch that began is now held still, and one
+  // that ended is gone.
   void clearFrameEvents() {
     for (auto& k : keyDown) k = false;
+    for (size_t i = 0; i < touches.size();) {
+      Touch& t = touches[i];
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        touches.erase(touches.begin() + static_cast<long>(i));
+        continue;
+      }
+      t.phase = TouchPhase::Stationary;
+      ++i;
+    }
   }
 };
 

@@ -593,6 +593,29 @@ const SceneDef* SceneLibrary::findTemplate(std::string_view name) const {
 
 bool SceneLibrary::hasClip(std::string_view name) const { return clips_.count(name) > 0; }
 
+bool SceneLibrary::pictureSize(std::string_view name, int& width, int& height) const {
+  width = height = 0;
+  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+    return false;
+  // The size sits in the PNG header: the signature, then the IHDR chunk's width and height.
+  std::ifstream in(assetsDir_ / "textures" / (std::string(name) + ".png"), std::ios::binary);
+  unsigned char h[24];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (int i = 0; i < 8; ++i)
+    if (h[i] != sig[i]) return false;
+  if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  const std::uint32_t w = be32(16), hh = be32(20);
+  if (w == 0 || hh == 0 || w > 1u << 16 || hh > 1u << 16) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(hh);
+  return true;
+}
+
 fs::path SceneLibrary::clipPath(std::string_view name) const {
   return assetsDir_ / "sounds" / (std::string(name) + ".wav");
 }

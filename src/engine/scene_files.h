@@ -63,6 +63,8 @@ class SceneLibrary {
   bool isUnusableTemplate(std::string_view name) const;
   bool hasClip(std::string_view name) const;
   std::filesystem::path clipPath(std::string_view name) const;
+  // The pixel size of a picture (textures/NAME.png); false (and 0 x 0) when there is no such picture.
+  bool pictureSize(std::string_view name, int& width, int& height) const;
 
   // Parses and checks a file; used by open() and scene(), and by tests on broken files.
   std::shared_ptr<SceneDef> readFile(const std::filesystem::path& file, bool isTemplate,

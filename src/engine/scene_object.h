@@ -171,7 +171,7 @@ C* Ref<C>::get() const {
 template <class T>
 T* SceneObject::behaviour() const {
   for (const auto& b : behaviours_)
-    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    if (auto* t = dynamic_cast<T*>(b.get()); t && !t->destroyed()) return t;
   return nullptr;
 }
 

@@ -68,6 +68,11 @@ bool fits(const FieldSpec& spec, const json& v) {
     case FieldKind::TemplateArray:
     case FieldKind::Bindings:
       return v.is_array();
+    case FieldKind::TextureArray:
+      if (!v.is_array()) return false;
+      for (const auto& e : v)
+        if (!e.is_string() && !e.is_null()) return false;
+      return true;
   }
   return false;
 }
@@ -136,6 +141,12 @@ void readValue(const FieldSpec& spec, const json& v, void* p) {
       auto& arr = *static_cast<std::vector<TemplateRef>*>(p);
       arr.clear();
       for (const json& e : v) arr.push_back(TemplateRef{e.is_string() ? e.get<std::string>() : ""});
+      break;
+    }
+    case FieldKind::TextureArray: {
+      auto& arr = *static_cast<std::vector<TextureRef>*>(p);
+      arr.clear();
+      for (const json& e : v) arr.push_back(TextureRef{e.is_string() ? e.get<std::string>() : ""});
       break;
     }
     case FieldKind::Clip:

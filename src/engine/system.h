@@ -1,17 +1,47 @@
-// The system around the game: screen size, opening an address, sharing, quitting.
+// The system around the game: screen size, opening an address, the share sheet, quitting. Every
+// request is logged and kept in order (the headless host checks them); the windowed host also hands
+// them to the system through the hooks.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
-struct SystemServices {
+struct SharedLink {
+  std::string title;
+  std::string link;
+};
+
+class SystemServices {
+ public:
   int screenWidth = 1280;
   int screenHeight = 720;
-  // Set by the windowed host; the headless host only logs what would have happened.
-  std::function<void(const std::string& url)> openUrl;
-  std::function<void(const std::string& title, const std::string& link)> share;
+
+  // Opens an https address with the system's browser (never through a shell). Anything else is
+  // refused with a warning, and false returned.
+  bool openUrl(std::string_view url);
+  void share(std::string_view title, std::string_view link);
+  void quit();
+
+  // An address the system may open: "https://" followed by a host, with no spaces or control
+  // characters anywhere.
+  static bool isHttpsAddress(std::string_view url);
+
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  const std::vector<SharedLink>& shares() const { return shares_; }
+  bool quitAsked() const { return quitAsked_; }
+
+  // Set by the windowed host; the headless host leaves them empty.
+  std::function<void(const std::string& url)> onOpenUrl;
+  std::function<void(const std::string& title, const std::string& link)> onShare;
+
+ private:
+  std::vector<std::string> opened_;
+  std::vector<SharedLink> shares_;
+  bool quitAsked_ = false;
 };
 
 }  // namespace engine

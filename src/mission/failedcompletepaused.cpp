@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_files.h"
 #include "menu/gui_managers.h"
 #include "mission/flow_calls.h"
 #include "mission/level_unlock.h"

@@ -78,6 +78,28 @@ bool numbersOf(const Value& v, std::vector<float>& out) {
   }
 }
 
+// Walks "a/b/3" down from an object: each part is a child's name, or else its index from 0.
+engine::SceneObject* childrenOf(engine::SceneObject& from, std::string_view rest) {
+  engine::SceneObject* o = &from;
+  while (o && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    engine::SceneObject* next = o->findChild(part);
+    int index;
+    if (!next && parseInt(part, index, 0) && index < o->childCount()) next = o->children()[index];
+    o = next && !next->destroying() ? next : nullptr;
+  }
+  return o;
+}
+
+engine::SceneObject* byPathOrIndex(engine::Engine& e, std::string_view path) {
+  const size_t slash = path.find('/');
+  engine::SceneObject* root = e.findByPath(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  return childrenOf(*root, path.substr(slash + 1));
+}
+
 }  // namespace
 
 std::string objectText(const engine::SceneObject* o) { return o ? o->path() : "none"; }
@@ -124,7 +146,7 @@ bool resolveBehaviour(Command& c, const std::string& text, Target& t) {
       return false;
     }
     if (t.element >= 0 && t.field->kind != FieldKind::ObjectArray &&
-        t.field->kind != FieldKind::TemplateArray) {
+        t.field->kind != FieldKind::TemplateArray && t.field->kind != FieldKind::TextureArray) {
       c.malformed(cls + "." + field + " is not an array");
       return false;
     }
@@ -158,7 +180,19 @@ bool resolveObject(Command& c, const std::string& text, Target& t) {
       (text.find('.') != std::string::npos && engine::ClassRegistry::instance().find(head));
   if (!looksLikeField) {
     t.object = c.engine().findByPath(text);
+    // A path may go on into children by index where no child has that name ("LevelGrid/4").
+    if (!t.object) t.object = byPathOrIndex(c.engine(), text);
     return true;  // a missing path is a gone object; callers that need it say so
+  }
+  // A field holding an object may go on into its children: "GuiManagers.levelsPanel/4" is the fifth
+  // child of the object in that field.
+  const size_t fieldDot = text.find('.', text.rfind(':') == std::string::npos ? 0 : text.rfind(':'));
+  if (const size_t slash = text.find('/', fieldDot == std::string::npos ? 0 : fieldDot);
+      slash != std::string::npos) {
+    Target base;
+    if (!resolveObject(c, text.substr(0, slash), base)) return false;
+    t.object = base.object ? childrenOf(*base.object, std::string_view(text).substr(slash + 1)) : nullptr;
+    return true;
   }
   Target f;
   if (!resolveBehaviour(c, text, f)) return false;
@@ -237,6 +271,11 @@ std::string valueText(const Value& v) {
       const auto& arr = *static_cast<std::vector<engine::TemplateRef>*>(p);
       if (v.element >= 0) return v.element < static_cast<int>(arr.size()) ? arr[v.element].name : "none";
       return std::to_string(arr.size()) + " templates";
+    }
+    case FieldKind::TextureArray: {
+      const auto& arr = *static_cast<std::vector<engine::TextureRef>*>(p);
+      if (v.element >= 0) return v.element < static_cast<int>(arr.size()) ? arr[v.element].name : "none";
+      return std::to_string(arr.size()) + " textures";
     }
     case FieldKind::ObjectArray: {
       const auto& arr = *static_cast<std::vector<engine::ObjectRef>*>(p);

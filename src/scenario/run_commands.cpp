@@ -13,13 +13,20 @@ namespace {
 // No run needs more frames than this; a larger count is a typing error, not a plan.
 constexpr int kMaxFrames = 100'000'000;
 
-// "load SCENE" loads and runs one frame; "load SCENE fails" expects the load to be refused.
+// "load SCENE" (or "load N", build index N) loads and runs one frame; "load SCENE fails" expects the
+// load to be refused.
 void load(Command& c) {
   std::string scene = c.rest(1);
   const bool expectFailure = c.size() >= 3 && c.word(c.size() - 1) == "fails";
   if (expectFailure) scene = scene.substr(0, scene.rfind("fails"));
   while (!scene.empty() && (scene.back() == ' ' || scene.back() == '\t')) scene.pop_back();
   if (scene.empty()) return c.malformed("usage: load SCENE [fails]");
+  // A number is a place in the build list ("load 0" is the first scene, as the game starts).
+  if (int index; parseInt(scene, index, 0, 1'000'000)) {
+    const std::string named = c.engine().sceneNameAt(index);
+    if (named.empty()) return c.fail("no scene with build index " + scene);
+    scene = named;
+  }
   const bool loaded = c.engine().loadSceneNow(scene);
   if (expectFailure) {
     c.expect(!loaded, "scene '" + scene + "' loaded");

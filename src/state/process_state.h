@@ -10,6 +10,11 @@ struct ProcessState {
   // The level number chosen in the menu (GuiManagers.lvlNumber); 0 until the first level button of
   // a run is pressed. Not stored in the progress store.
   int lvlNumber = 0;
+  // The advert start-up still to run in this process (adInitialize.initializeOnce); cleared by the
+  // first start-up.
+  bool initializeOnce = true;
+  // Set by the advert start-up (AdsManager.BannerAtLeft); nothing reads it.
+  bool BannerAtLeft = false;
 };
 
 ProcessState& processState();

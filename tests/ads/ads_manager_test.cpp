@@ -177,7 +177,7 @@ TEST_F(AdsWorld, FirstNetworkGrantFollowsTheRewardModeAndTheDragonInUse) {
     fresh.frames(26);
     EXPECT_EQ(st.getInt("nextlvl"), c.returnsToMenu ? 10 : 0);
     fresh.frames(1);  // the menu load was asked for asynchronously
-    EXPECT_EQ(engine::Log::contains("scene: cannot load 'MainMenuFinal'"), c.returnsToMenu);
+    EXPECT_EQ(fresh.engine().currentScene() == "MainMenuFinal", c.returnsToMenu);
   }
 }
 

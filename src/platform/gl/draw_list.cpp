@@ -69,7 +69,20 @@ bool isWorldSpaceBar(const SceneObject& object) {
   return true;
 }
 
-const engine::Material& shownMaterial(const engine::Renderer& renderer) { return renderer.material; }
+namespace {
+// The engine decides which material a renderer shows (its own, or the shared one it draws with, so
+// that a skin set on a shared material shows on every object using it); where the engine has no shared
+// materials, a renderer shows its own.
+template <class R>
+const engine::Material& materialShownBy(const R& r) {
+  if constexpr (requires { r.shown(); })
+    return r.shown();
+  else
+    return r.material;
+}
+}  // namespace
+
+const engine::Material& shownMaterial(const engine::Renderer& renderer) { return materialShownBy(renderer); }
 
 DrawList::DrawList(const std::vector<CatalogueMesh>& meshes) : meshes_(meshes) {
   for (int i = 0; i < int(meshes.size()); ++i) byName_.emplace_back(meshes[std::size_t(i)].name, i);
@@ -113,7 +126,7 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
     const int mesh = meshIndex(r->mesh);
     if (mesh < 0) {
       ++unknownMeshes_;
-    } else {
+    } else if (!outsideView(meshes_[std::size_t(mesh)], world)) {
       const CatalogueMesh& m = meshes_[std::size_t(mesh)];
       const engine::Material& mat = shownMaterial(*r);
       Instance in{};
@@ -124,6 +137,11 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
       const std::uint64_t id = o.ref().packed();
       in.params[0] = m.pass == MeshPass::Effect ? effectAge(o, now, frame) : float(id % 97u) * 0.37f;
       in.params[1] = float(int(m.effect));
+      // An animator's "Speed" sets how fast the wings beat; without one they beat at their own pace.
+      in.params[2] = 1.0f;
+      if (const engine::Animator* a = o.animator())
+        if (auto it = a->floats.find(std::string_view("Speed")); it != a->floats.end())
+          in.params[2] = std::isfinite(it->second) ? std::clamp(it->second, 0.0f, 10.0f) : 1.0f;
       DrawPass pass = m.pass == MeshPass::Effect  ? DrawPass::Effect
                       : m.pass == MeshPass::Decal ? DrawPass::Decal
                       : mat.color.a < 0.999f      ? DrawPass::Transparent
@@ -144,6 +162,29 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
     lines_.push_back({l->points[0], l->points[1], l->color, l->width});
 
   for (const SceneObject* child : o.children()) visit(*child, world, underUi, camera, now, frame, textures);
+}
+
+bool DrawList::outsideView(const CatalogueMesh& mesh, const Mat4& world) const {
+  if (!cull_) return false;
+  const glm::vec4 c = world * glm::vec4(mesh.boundsCentre, 1.0f);
+  const float scale =
+      std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  const float radius = mesh.boundsRadius * scale;
+  for (const glm::vec4& p : planes_)
+    if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
+  return false;
+}
+
+void DrawList::build(const engine::Engine& engine, const CameraView& view, TextureSource& textures) {
+  // The six planes of the view, from the rows of the view-projection matrix, pointing inwards.
+  const Mat4& m = view.viewProjection;
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(Vec3(planes[i]));
+  cull_ = true;
+  build(engine, view.position, textures);
+  cull_ = false;
 }
 
 void DrawList::build(const engine::Engine& engine, Vec3 camera, TextureSource& textures) {

@@ -75,6 +75,8 @@ class DrawList {
 
   // Gathers everything active that has a look. `cameraPosition` orders the see-through objects.
   void build(const engine::Engine& engine, engine::Vec3 cameraPosition, TextureSource& textures);
+  // The same, leaving out what lies wholly outside the camera's view.
+  void build(const engine::Engine& engine, const CameraView& view, TextureSource& textures);
 
   const std::vector<Instance>& instances() const { return instances_; }
   const std::vector<Batch>& batches() const { return batches_; }
@@ -99,6 +101,7 @@ class DrawList {
   void visit(const engine::SceneObject& o, const engine::Mat4& parent, bool underUi, engine::Vec3 camera,
              double now, long frame, TextureSource& textures);
   float effectAge(const engine::SceneObject& o, double now, long frame);
+  bool outsideView(const CatalogueMesh& mesh, const engine::Mat4& world) const;
 
   const std::vector<CatalogueMesh>& meshes_;
   std::vector<std::pair<std::string_view, int>> byName_;  // sorted by name
@@ -110,6 +113,8 @@ class DrawList {
   std::vector<WorldLine> lines_;
   std::vector<Seen> seen_;
   int unknownMeshes_ = 0;
+  bool cull_ = false;
+  glm::vec4 planes_[6];
 };
 
 }  // namespace gl

@@ -61,8 +61,21 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
 }
 
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-  triangle(a, b, c);
-  triangle(a, c, d);
+  const Vec3 ra = rotation_ * a, rb = rotation_ * b, rc = rotation_ * c, rd = rotation_ * d;
+  Vec3 n = glm::cross(rb - ra, rc - ra);
+  const Vec3 n2 = glm::cross(rc - ra, rd - ra);
+  // A flat quad shares its four corners between its two triangles (fewer vertices to shade); a bent
+  // or degenerate one is two triangles of their own.
+  if (glm::length(n) < 1e-9f || glm::length(n2) < 1e-9f ||
+      glm::dot(glm::normalize(n), glm::normalize(n2)) < 0.9999f) {
+    triangle(a, b, c);
+    triangle(a, c, d);
+    return;
+  }
+  n = glm::normalize(n);
+  const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+  emit(ra, n, n), emit(rb, n, n), emit(rc, n, n), emit(rd, n, n);
+  mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void MeshBuilder::box(Vec3 centre, Vec3 size) { taperedBox(centre, size, 1, 1); }

@@ -89,8 +89,8 @@ CatalogueMesh dragon() {
   Vec3 at{0, 0.1f, -2.0f};
   float width = 0.8f;
   for (int i = 0; i < 6; ++i) {
-    const Vec3 next = at + Vec3{0, -0.12f * float(i), -0.95f};
-    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.05f}, 0.8f, 1);
+    const Vec3 next = at + Vec3{0, -0.07f * float(i), -0.9f};
+    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.25f}, 0.8f, 1);
     at = next;
     width *= 0.78f;
   }
@@ -108,7 +108,7 @@ CatalogueMesh dragon() {
 // Road vehicles: 3 m wide, 2 m tall, 6 m long, centred; the wheels are separate objects.
 CatalogueMesh truck() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.72f, 0.16f, 0.12f));
   b.taperedBox({0, 0.05f, 1.9f}, {2.7f, 1.7f, 2.0f}, 0.92f, 0.8f, -0.15f);  // cab
   b.setPaint(kGlass);
   b.box({0, 0.45f, 2.86f}, {2.3f, 0.6f, 0.1f});
@@ -126,7 +126,7 @@ CatalogueMesh truck() {
 
 CatalogueMesh tanker() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.16f, 0.32f, 0.66f));
   b.taperedBox({0, 0.05f, 2.05f}, {2.6f, 1.7f, 1.7f}, 0.9f, 0.8f, -0.1f);
   b.setPaint(kGlass);
   b.box({0, 0.45f, 2.86f}, {2.2f, 0.55f, 0.1f});
@@ -153,7 +153,7 @@ CatalogueMesh wheel() {
 // Helicopters: 3 m wide, 3 m tall, 8 m long, centred; rotors are separate objects.
 CatalogueMesh heli() {
   MeshBuilder b(0.5f);
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.36f, 0.42f, 0.26f));
   b.sphere({0, -0.1f, 1.0f}, {1.25f, 1.2f, 2.4f}, 5, 10);                // cabin
   b.taperedBox({0, 0.25f, -2.4f}, {0.7f, 0.6f, 3.4f}, 0.6f, 1.0f);       // tail boom
   b.taperedBox({0, 1.0f, -3.85f}, {0.15f, 1.3f, 0.8f}, 1, 0.6f, -0.2f);  // fin
@@ -197,7 +197,7 @@ CatalogueMesh tailRotor() {
 // Boats: 5 m wide, 3 m tall, 12 m long, centred, floating with the waterline at -0.6.
 CatalogueMesh boat() {
   MeshBuilder b(0.4f);
-  b.setPaint(paint(0.9f, 0.9f, 0.92f));
+  b.setPaint(paint(0.4f, 0.44f, 0.5f));
   b.taperedBox({0, -0.7f, -0.8f}, {4.0f, 1.4f, 8.4f}, 1.25f, 1.0f);  // hull, flaring upwards
   // Bow: two slanted sides meeting at the stem.
   const Vec3 l0{-2.5f, 0.0f, 3.4f}, r0{2.5f, 0.0f, 3.4f}, lb{-2.0f, -1.4f, 3.4f}, rb{2.0f, -1.4f, 3.4f};
@@ -207,7 +207,7 @@ CatalogueMesh boat() {
   b.triangle(l0, stemTop, r0);
   b.setPaint(paint(0.45f, 0.12f, 0.1f, false));
   b.box({0, -1.35f, -0.8f}, {3.6f, 0.15f, 8.0f});  // red bottom at the waterline
-  b.setPaint(kWhite);
+  b.setPaint(paint(0.85f, 0.86f, 0.88f));
   b.box({0, 0.7f, -0.8f}, {2.6f, 1.4f, 3.2f});  // cabin
   b.setPaint(kGlass);
   b.box({0, 1.05f, 0.82f}, {2.2f, 0.5f, 0.06f});
@@ -271,26 +271,32 @@ CatalogueMesh jet() {
   return make("jet", b);
 }
 
-// An airliner 30 m long with a 28 m span.
+// An airliner 24 m long with a 22 m span.
 CatalogueMesh airliner() {
   MeshBuilder b(0.2f);
   b.setPaint(kWhite);
   b.setRotation(glm::angleAxis(kPi * 0.5f, Vec3{1, 0, 0}));  // the fuselage along z
-  b.capsule({0, 0, 0}, 1.8f, 30.0f, 10);
+  b.capsule({0, 0, 0}, 1.5f, 24.0f, 10);
   b.setRotation(engine::kIdentity);
   b.setPaint(paint(0.8f, 0.82f, 0.86f));
-  b.taperedBox({0, -0.8f, 0.5f}, {28.0f, 0.35f, 5.0f}, 1, 1);
-  b.taperedBox({0, 0.5f, -13.0f}, {10.0f, 0.3f, 2.5f}, 1, 1);
-  b.taperedBox({0, 3.0f, -13.0f}, {0.3f, 5.0f, 3.5f}, 1, 0.5f, -1.0f);
+  b.taperedBox({0, -0.7f, 0.5f}, {22.0f, 0.3f, 4.0f}, 1, 1);
+  b.taperedBox({0, 0.4f, -10.3f}, {8.0f, 0.25f, 2.0f}, 1, 1);
+  b.taperedBox({0, 1.4f, -10.3f}, {0.25f, 2.8f, 2.6f}, 1, 0.5f, -0.8f);
   b.setPaint(kSteel);
-  b.cylinder({5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
-  b.cylinder({-5.5f, -1.6f, 1.5f}, Axis::Z, 0.8f, 3.0f, 8);
-  b.setPaint(kGlass);
-  for (int i = 0; i < 10; ++i) {
-    b.box({1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
-    b.box({-1.78f, 0.45f, 9.0f - 2.0f * float(i)}, {0.06f, 0.35f, 0.9f});
-  }
+  b.cylinder({4.5f, -1.3f, 1.5f}, Axis::Z, 0.6f, 2.6f, 8);
+  b.cylinder({-4.5f, -1.3f, 1.5f}, Axis::Z, 0.6f, 2.6f, 8);
+  b.setPaint(paint(0.12f, 0.3f, 0.6f, false));
+  b.box({0, 0, 0}, {3.04f, 0.35f, 20.0f});  // a stripe along the windows
   return make("airliner", b);
+}
+
+// An arrow 1 m long pointing along +z (the scene stretches it).
+CatalogueMesh arrow() {
+  MeshBuilder b(1.0f);
+  b.setPaint(kWhite);
+  b.box({0, 0, -0.15f}, {0.45f, 0.45f, 0.7f});
+  b.cone({0, 0, 0.2f}, Axis::Z, 0.5f, 0.3f, 6);
+  return make("arrow", b);
 }
 
 // A building 1 m on a side (the scene scales it), with rows of windows and a roof edge.
@@ -303,14 +309,16 @@ CatalogueMesh building() {
     const float y = -0.38f + 0.18f * float(row);
     for (int col = 0; col < 3; ++col) {
       const float x = -0.3f + 0.3f * float(col);
-      b.box({x, y, 0.5f}, {0.16f, 0.09f, 0.02f});
-      b.box({x, y, -0.5f}, {0.16f, 0.09f, 0.02f});
-      b.box({0.5f, y, x}, {0.02f, 0.09f, 0.16f});
-      b.box({-0.5f, y, x}, {0.02f, 0.09f, 0.16f});
+      // One quad a window, just off each wall.
+      const float hx = 0.08f, hy = 0.045f, o = 0.505f;
+      b.quad({x - hx, y - hy, o}, {x + hx, y - hy, o}, {x + hx, y + hy, o}, {x - hx, y + hy, o});
+      b.quad({x + hx, y - hy, -o}, {x - hx, y - hy, -o}, {x - hx, y + hy, -o}, {x + hx, y + hy, -o});
+      b.quad({o, y - hy, x + hx}, {o, y - hy, x - hx}, {o, y + hy, x - hx}, {o, y + hy, x + hx});
+      b.quad({-o, y - hy, x - hx}, {-o, y - hy, x + hx}, {-o, y + hy, x + hx}, {-o, y + hy, x - hx});
     }
   }
   b.setPaint(kDark);
-  b.box({0, 0.51f, 0}, {1.04f, 0.02f, 1.04f});
+  b.plane({0, 0.505f, 0}, 0.96f, 0.96f);  // the roof
   return make("building", b);
 }
 
@@ -348,41 +356,53 @@ CatalogueMesh terrain() {
           d{x1, islandHeight(x1, z1), z1}, e{x0, islandHeight(x0, z1), z1};
       const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
       b.setPaint(colourAt(cx, cz, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.triangle(a, e, d);
-      b.setPaint(colourAt(cx + 7, cz - 5, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.triangle(a, d, c);
+      b.quad(a, e, d, c);
     }
-  // The sea, out to the horizon, a little below the shore.
+  // The sea, out to the horizon, a little below the shore: in cells near the island, so that the
+  // haze (worked out at the corners) deepens smoothly, then in four wide bands where all is haze.
   b.setPaint(paint(0.13f, 0.33f, 0.5f));
-  const float s = 6000, w = -2.0f, in = kHalf - 10;
-  b.quad({-s, w, -s}, {-s, w, s}, {-in, w, s}, {-in, w, -s});
-  b.quad({in, w, -s}, {in, w, s}, {s, w, s}, {s, w, -s});
-  b.quad({-in, w, in}, {-in, w, s}, {in, w, s}, {in, w, in});
-  b.quad({-in, w, -s}, {-in, w, -in}, {in, w, -in}, {in, w, -s});
+  const float w = -2.0f, in = kHalf - 10, near = 3000, far = 5900, cell = 250;
+  for (float x = -near; x < near; x += cell)
+    for (float z = -near; z < near; z += cell) {
+      if (x >= -in && x + cell <= in && z >= -in && z + cell <= in) continue;  // under the island
+      b.quad({x, w, z}, {x, w, z + cell}, {x + cell, w, z + cell}, {x + cell, w, z});
+    }
+  b.quad({-far, w, -far}, {-far, w, far}, {-near, w, far}, {-near, w, -far});
+  b.quad({near, w, -far}, {near, w, far}, {far, w, far}, {far, w, -far});
+  b.quad({-near, w, near}, {-near, w, far}, {near, w, far}, {near, w, near});
+  b.quad({-near, w, -far}, {-near, w, -near}, {near, w, -near}, {near, w, -far});
   return make("terrain", b);
 }
 
 // A straight road 800 m long along x and 14 m wide, with kerbs and a dashed centre line.
 CatalogueMesh road() {
   MeshBuilder b(0.1f);
-  b.setPaint(kWhite);
-  b.plane({0, 0.06f, 0}, 800, 14);
-  b.setPaint(paint(0.55f, 0.55f, 0.52f, false));
-  b.box({0, 0.06f, 7.2f}, {800, 0.2f, 0.6f});
-  b.box({0, 0.06f, -7.2f}, {800, 0.2f, 0.6f});
-  b.setPaint(paint(0.95f, 0.92f, 0.75f, false));
-  for (int i = 0; i < 80; ++i) b.plane({-395.0f + 10.0f * float(i), 0.08f, 0}, 5, 0.3f);
+  // In 20 m pieces: the haze is worked out at the corners.
+  for (int i = 0; i < 40; ++i) {
+    const float x = -390.0f + 20.0f * float(i);
+    b.setPaint(kWhite);
+    b.plane({x, 0.06f, 0}, 20, 14);
+    b.setPaint(paint(0.55f, 0.55f, 0.52f, false));
+    b.box({x, 0.06f, 7.2f}, {20, 0.2f, 0.6f});
+    b.box({x, 0.06f, -7.2f}, {20, 0.2f, 0.6f});
+    b.setPaint(paint(0.95f, 0.92f, 0.75f, false));
+    b.plane({x - 5, 0.08f, 0}, 5, 0.3f);
+    b.plane({x + 5, 0.08f, 0}, 5, 0.3f);
+  }
   return make("road", b, MeshPass::Decal);
 }
 
 // A river 40 m wide running 1300 m along z, out to the sea at both ends, with its banks.
 CatalogueMesh river() {
   MeshBuilder b(0.05f);
-  b.setPaint(kWhite);
-  b.plane({0, 0.03f, 0}, 40, 1300);
-  b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
-  b.plane({21.5f, 0.02f, 0}, 3, 1300);
-  b.plane({-21.5f, 0.02f, 0}, 3, 1300);
+  for (int i = 0; i < 52; ++i) {
+    const float z = -637.5f + 25.0f * float(i);
+    b.setPaint(kWhite);
+    b.plane({0, 0.03f, z}, 40, 25);
+    b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
+    b.plane({21.5f, 0.02f, z}, 3, 25);
+    b.plane({-21.5f, 0.02f, z}, 3, 25);
+  }
   return make("river", b, MeshPass::Decal);
 }
 
@@ -454,6 +474,7 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
   out.push_back(missile());
   out.push_back(jet());
   out.push_back(airliner());
+  out.push_back(arrow());
   out.push_back(building());
   out.push_back(terrain());
   out.push_back(road());
@@ -461,6 +482,16 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
   out.push_back(explosion());
   out.push_back(fire());
   out.push_back(muzzleFlash());
+  for (CatalogueMesh& m : out) {
+    Vec3 lo{1e9f}, hi{-1e9f};
+    for (const Vertex& v : m.data.vertices) {
+      const Vec3 p{v.position[0], v.position[1], v.position[2]};
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    m.boundsCentre = (lo + hi) * 0.5f;
+    // Room for the wing beat (a quarter more) and for effects swelling and boiling (well over half).
+    m.boundsRadius = glm::length(hi - lo) * 0.5f * (m.pass == MeshPass::Effect ? 1.7f : 1.25f);
+  }
   return out;
 }
 

@@ -27,6 +27,9 @@ struct CatalogueMesh {
   MeshPass pass = MeshPass::Solid;
   EffectKind effect = EffectKind::None;
   MeshData data;
+  // A sphere holding the mesh however it moves (wings beating, effects swelling), for culling.
+  engine::Vec3 boundsCentre{0, 0, 0};
+  float boundsRadius = 0;
 };
 
 // Builds them all (a few thousand triangles in total).

@@ -207,9 +207,14 @@ struct SceneRenderer::State : TextureSource {
     }
   }
 
+  // Drawn at the far plane after the solid world, so only the pixels the world left empty are shaded.
   void drawSky(const CameraView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(sky);
     const engine::Mat4 inverse = glm::inverse(view.viewProjection);
     glUniformMatrix4fv(k.inverse, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -224,39 +229,18 @@ struct SceneRenderer::State : TextureSource {
     ++stats.triangles;
   }
 
-  void drawWorld(const CameraView& view, float time) {
+  // The solid world (opaque and decal batches) when `solid`, else the see-through ones and effects.
+  void drawWorld(const CameraView& view, float time, bool solid) {
     const auto& instances = list->instances();
     if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (instances.size() > instanceCapacity) {
-      instanceCapacity = std::max(instances.size() + instances.size() / 2, std::size_t(1024));
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr,
-                   GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
-    glCullFace(GL_BACK);
-    glUseProgram(world);
-    glUniformMatrix4fv(w.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform1f(w.time, time);
-    glUniform1i(w.texture, 0);
-    glUniform3fv(w.sun, 1, glm::value_ptr(kSunDirection));
-    glUniform3fv(w.sunColour, 1, glm::value_ptr(kSunColour));
-    glUniform3fv(w.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(w.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
-    glUniform3fv(w.fogColour, 1, glm::value_ptr(kHorizon));
-    glUniform1f(w.fogDensity, kFogDensity);
-    glUniform3fv(w.camera, 1, glm::value_ptr(view.position));
-    glBindVertexArray(meshVao);
-    glActiveTexture(GL_TEXTURE0);
-
+    if (solid) upload(instances);
+    setUpWorld(view, time);
     bool first = true;
     DrawPass current = DrawPass::Opaque;
     unsigned boundTexture = ~0u;
     for (const Batch& b : list->batches()) {
+      const bool isSolid = b.pass == DrawPass::Opaque || b.pass == DrawPass::Decal;
+      if (isSolid != solid) continue;
       if (first || b.pass != current) {
         enterPass(b.pass);
         current = b.pass;
@@ -276,6 +260,36 @@ struct SceneRenderer::State : TextureSource {
       stats.objectsDrawn += b.count;
       stats.triangles += r.triangles * b.count;
     }
+  }
+
+  void upload(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instances.size() > instanceCapacity) {
+      instanceCapacity = std::max(instances.size() + instances.size() / 2, std::size_t(1024));
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr,
+                   GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+  }
+
+  void setUpWorld(const CameraView& view, float time) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the view mirrors z, so outward faces wind clockwise on screen
+    glCullFace(GL_BACK);
+    glUseProgram(world);
+    glUniformMatrix4fv(w.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1f(w.time, time);
+    glUniform1i(w.texture, 0);
+    glUniform3fv(w.sun, 1, glm::value_ptr(kSunDirection));
+    glUniform3fv(w.sunColour, 1, glm::value_ptr(kSunColour));
+    glUniform3fv(w.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(w.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(w.fogColour, 1, glm::value_ptr(kHorizon));
+    glUniform1f(w.fogDensity, kFogDensity);
+    glUniform3fv(w.camera, 1, glm::value_ptr(view.position));
+    glBindVertexArray(meshVao);
+    glActiveTexture(GL_TEXTURE0);
   }
 
   void quadOf(const glm::vec4 corners[4], const float colour[4]) {
@@ -352,7 +366,7 @@ SceneRenderer::SceneRenderer() : s_(std::make_unique<State>()) {}
 
 SceneRenderer::~SceneRenderer() {
   if (!s_->ready) return;
-  // The context may already be gone when the window closed first; GL calls then do nothing harm.
+  // Its GL objects go with it, so it must go while its context is still current (before the window).
   for (auto& [name, id] : s_->textures)
     if (id) glDeleteTextures(1, &id);
   const GLuint buffers[] = {s_->meshVbo, s_->meshIbo, s_->instanceVbo, s_->flatVbo};
@@ -496,10 +510,13 @@ void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx
   glViewport(0, 0, widthPx, heightPx);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (camera != nullptr) {
+    s.list->build(engine, view, s);
+    s.drawWorld(view, float(engine.time().time), true);
+  }
   s.drawSky(view);
   if (camera != nullptr) {
-    s.list->build(engine, view.position, s);
-    s.drawWorld(view, float(engine.time().time));
+    s.drawWorld(view, float(engine.time().time), false);
     s.drawBarsAndLines(view, widthPx, heightPx);
   }
   // Leave the state as the UI drawn next expects to find it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "engine/components.h"
@@ -47,6 +48,27 @@ class DrawListTest : public ::testing::Test {
     list_.build(world_.engine(), camera, textures_);
   }
   int drawCalls() const { return int(list_.batches().size()); }
+
+  template <class E = engine::Engine, class R = engine::Renderer>
+  void sharedMaterialCase() {
+    if constexpr (requires(E & e, R & r) {
+                    e.sharedMaterial("x");
+                    r.instance();
+                  }) {
+      SceneObject& a = look("BodyA", "dragon");
+      SceneObject& b = look("BodyB", "dragon");
+      SceneObject& own = look("Own", "dragon");
+      for (SceneObject* o : {&a, &b, &own}) o->renderer()->sharedMaterial = "DragonSkin";
+      static_cast<R&>(*own.renderer()).instance().mainTexture = "skin09";
+      static_cast<E&>(world_.engine()).sharedMaterial("DragonSkin").mainTexture = "skin05";
+      build();
+      ASSERT_EQ(drawCalls(), 2);
+      for (const gl::Batch& batch : list_.batches())
+        EXPECT_EQ(batch.count, batch.texture == textures_.textureId("skin05") ? 2 : 1);
+    } else {
+      GTEST_SKIP() << "the engine has no shared materials yet";
+    }
+  }
 
   testing_support::TestWorld world_;
   std::vector<gl::CatalogueMesh> meshes_;
@@ -176,6 +198,28 @@ TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
   EXPECT_LT(behind.w, 0);
 }
 
+TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+  SceneObject& cam = world_.object("Cam");
+  cam.addCamera();
+  look("Ahead", "box").setLocalPosition({0, 0, 20});
+  look("Behind", "box").setLocalPosition({0, 0, -20});
+  look("FarLeft", "truck").setLocalPosition({-200, 0, 20});
+  look("BeyondTheFarPlane", "box").setLocalPosition({0, 0, 9000});
+  // Its centre is behind the camera but the island reaches far in front.
+  look("Ground", "terrain").setLocalPosition({0, -1, -400});
+  // Just off the edge of the picture, but swelling into it.
+  look("Blast", "explosion").setLocalPosition({22.5f, 0, 20});
+  world_.frames(1);
+  list_.build(world_.engine(), gl::cameraView(cam, 1280, 720), textures_);
+  std::vector<int> meshes;
+  for (const gl::Batch& b : list_.batches()) meshes.push_back(b.mesh);
+  std::sort(meshes.begin(), meshes.end());
+  std::vector<int> expected{list_.meshIndex("box"), list_.meshIndex("terrain"), list_.meshIndex("explosion")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(meshes, expected);
+  EXPECT_EQ(list_.instances().size(), 3u);
+}
+
 TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
   SceneObject& unit = world_.object("Unit");
   unit.setLocalPosition({5, 0, 0});
@@ -243,6 +287,29 @@ TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
   blast.setActive(true);
   build();
   EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
+}
+
+// A skin set on a shared material shows on every renderer drawing with it; one that took its own
+// material keeps it. (Checked once the engine has shared materials.)
+TEST_F(DrawListTest, ASharedMaterialChangeShowsOnEveryRendererUsingIt) { sharedMaterialCase(); }
+
+TEST_F(DrawListTest, AnAnimatorsSpeedSetsTheWingBeat) {
+  struct Case {
+    bool animator;
+    const char* key;
+    float value, speed;
+  };
+  const Case cases[] = {{false, "", 0, 1},      {true, "Other", 3, 1},  {true, "Speed", 2, 2},
+                        {true, "Speed", 0, 0},  {true, "Speed", -4, 0}, {true, "Speed", 1e9f, 10},
+                        {true, "Speed", NAN, 1}};
+  for (const Case& c : cases) {
+    SceneObject& d = look("Dragon", "dragon");
+    if (c.animator) d.addAnimator().setFloat(c.key, c.value);
+    build();
+    ASSERT_EQ(list_.instances().size(), 1u);
+    EXPECT_FLOAT_EQ(list_.instances()[0].params[2], c.speed) << c.key << " " << c.value;
+    world_.engine().destroy(d.ref());
+  }
 }
 
 TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {

@@ -42,7 +42,7 @@ TEST(MeshCatalogue, EveryMeshIsWholeAndNamedOnce) {
 
 // Faces of closed convex shapes must wind outwards, or back-face culling removes the visible side.
 TEST(MeshCatalogue, ConvexShapesFaceOutwards) {
-  for (const char* name : {"box", "sphere", "capsule", "wheel", "crate"}) {
+  for (const char* name : {"box", "sphere", "capsule", "wheel", "crate", "building"}) {
     SCOPED_TRACE(name);
     const gl::CatalogueMesh* m = find(name);
     ASSERT_NE(m, nullptr);
@@ -52,7 +52,8 @@ TEST(MeshCatalogue, ConvexShapesFaceOutwards) {
                  c = at(d.vertices[d.indices[t + 2]]);
       const Vec3 normal = glm::cross(b - a, c - a);
       const Vec3 centre = (a + b + c) / 3.0f;
-      // The crate and the wheel are made of overlapping boxes and cylinders, each centred on the origin.
+      // The crate and the wheel are overlapping boxes and cylinders centred on the origin; the
+      // building's windows lie just off its walls.
       ASSERT_GT(glm::dot(normal, centre), 0.0f) << "triangle " << t / 3 << " faces inwards";
     }
   }
@@ -65,9 +66,9 @@ TEST(MeshCatalogue, ModelsFitTheirUnits) {
     Vec3 size;  // the unit's collider, centred
   };
   const Case cases[] = {
-      {"truck", {3, 2, 6}},   {"tanker", {3, 2, 6}}, {"heli", {3, 3.4f, 8}},
-      {"boat", {5, 3, 12}},   {"box", {1, 1, 1}},    {"sphere", {1, 1, 1}},
-      {"capsule", {1, 2, 1}}, {"plane", {1, 0, 1}},  {"dragon", {11.5f, 4, 14}},
+      {"truck", {3, 2, 6}},       {"tanker", {3, 2, 6}},     {"heli", {3, 3.4f, 8}}, {"boat", {5, 3, 12}},
+      {"box", {1, 1, 1}},         {"sphere", {1, 1, 1}},     {"capsule", {1, 2, 1}}, {"plane", {1, 0, 1}},
+      {"dragon", {11.5f, 4, 14}}, {"airliner", {22, 5, 24}}, {"jet", {9, 3.2f, 12}}, {"arrow", {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -95,7 +95,7 @@ TEST_F(SceneRendererGl, TheHighestDepthCameraDraws) {
 }
 
 TEST_F(SceneRendererGl, ManyBoxesOfOneLookCostOneDraw) {
-  camera({0, 20, -40}, {20, 0, 0}, 0);
+  camera({0, 150, -40}, {63, 0, 0}, 0);  // every box in view
   for (int i = 0; i < 1000; ++i) box({float(i % 40) * 3 - 60, 0, float(i / 40) * 3}, {0.2f, 0.6f, 0.3f, 1});
   draw();
   EXPECT_EQ(renderer_.stats().objectsDrawn, 1000);

@@ -1,0 +1,33 @@
+#include "menu/timer_format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/behaviour.h"
+
+std::string TimerFormat::FormatTime(int time) {
+  const long long t = time;
+  const long long minutes = (t / 60) % 60;
+  const long long seconds = t % 60;
+  // Each part is two digits at least, after its own sign: -65 gives "-01:-05".
+  auto part = [](long long v, char* out) {
+    std::snprintf(out, 8, "%s%02lld", v < 0 ? "-" : "", std::llabs(v));
+  };
+  char m[8], s[8];
+  part(minutes, m);
+  part(seconds, s);
+  return std::string(m) + ":" + s;
+}
+
+int TimerFormat::getFontSize(int size) {
+  engine::Engine* host = engine::Engine::currentOrNull();
+  return host ? getFontSize(*host, size) : 0;
+}
+
+int TimerFormat::getFontSize(engine::Engine& host, int size) {
+  if (size <= 0) return 0;
+  const engine::SystemServices& system = host.system();
+  return std::min(system.screenWidth, system.screenHeight) / size;
+}
