@@ -1,6 +1,7 @@
 #include "app/headless_host.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/bullet/bullet_physics.h"
@@ -18,6 +19,9 @@ std::filesystem::path HeadlessHost::builtInAssets() {
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
+  // Headless sound is mixed on a loopback device only: keep OpenAL Soft from probing the desktop's
+  // sound server (a connection, threads of its own) when it starts. Set before any thread exists.
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
   const auto dataDir =
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
