@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
     "                        1 when one did not, 2 on a malformed scenario or command line\n"
     "  --demo                run the built-in demo scenario headless and print what happened\n"
+    "  --autoplay LEVEL      let the autopilot fly level LEVEL (1 to 6000) headless through the\n"
+    "                        player's controls and print the outcome; exit 0 when it won, 1 when not\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates, sounds and pictures from DIR\n"
     "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
@@ -139,6 +141,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                false;
       out.frames = static_cast<int>(n);
       framesGiven = true;
+    } else if (arg == "--autoplay") {
+      if (!value("a level number", v)) return false;
+      if (!wholeNumber(v, 1, 6000, n))
+        return error = "--autoplay needs a level from 1 to 6000, not '" + v + "'", false;
+      out.autoplayLevel = static_cast<int>(n);
     } else if (arg == "--scene") {
       if (!value("a scene name", v)) return false;
       if (v.empty()) return error = "--scene needs a scene name", false;
@@ -147,6 +154,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (out.autoplayLevel > 0) {
+    if (out.demo || !out.scenario.empty() || !out.screenshot.empty() || !out.scene.empty())
+      return error = "--autoplay runs on its own, without a scenario, the demo, a scene or a screenshot",
+             false;
+    out.mode = RunMode::Autoplay;
+    return true;
   }
   if (!out.screenshot.empty()) {
     if (headless || out.demo)

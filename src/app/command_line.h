@@ -9,7 +9,7 @@
 
 namespace app {
 
-enum class RunMode { Window, Headless, Screenshot, Help };
+enum class RunMode { Window, Headless, Screenshot, Autoplay, Help };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -27,6 +27,7 @@ struct CommandLine {
   std::filesystem::path screenshot;
   int frames = 1;
   std::string scene;
+  int autoplayLevel = 0;  // 1 to 6000 with --autoplay
 };
 
 // Limits of the values.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_run.h"
 #include "app/command_line.h"
 #include "app/headless_host.h"
 #include "app/window_host.h"
@@ -103,6 +104,25 @@ int runHeadless(const app::CommandLine& cl) {
   return result.failures == 0 ? 0 : 1;
 }
 
+// Long enough to see how far past the three-minute goal a slow run went.
+constexpr double kAutoplayLimitSeconds = 300.0;
+
+// The autopilot flies one level headless; the exit code says whether it won.
+int runAutoplayHeadless(const app::CommandLine& cl) {
+  app::HeadlessOptions options;
+  std::string error;
+  if (!hostOptions(cl, options, error)) return usageError(error);
+  app::HeadlessHost host(options);
+  app::AutoplayResult result;
+  if (!app::runAutoplay(host.engine(), cl.autoplayLevel, cl.frameTime, kAutoplayLimitSeconds, result)) {
+    std::fprintf(stderr, "korvalen: the gameplay scene did not load (see the log)\n");
+    return 2;
+  }
+  app::printAutoplay(std::cout, cl.autoplayLevel, result);
+  host.engine().quit();
+  return result.won ? 0 : 1;
+}
+
 app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::HeadlessOptions& host,
                                     bool hidden) {
   app::WindowRunOptions o;
@@ -191,6 +211,8 @@ int main(int argc, char** argv) {
       return runHeadless(cl);
     case app::RunMode::Screenshot:
       return runScreenshot(cl);
+    case app::RunMode::Autoplay:
+      return runAutoplayHeadless(cl);
     case app::RunMode::Window:
       return runWindow(cl);
   }
