@@ -50,6 +50,9 @@ AdsManager* AdsManager::Instance() {
 
 void AdsManager::describe(engine::ClassDescription<AdsManager>& d) {
   d.staticField("BannerAtLeft", &AdsManager::BannerAtLeft)
+      // Read by checks: an interstitial waiting to be shown, and the unit the rewarded video loads for.
+      .field("showNimboInsterstitial", &AdsManager::showNimboInsterstitial)
+      .field("rewardedVideoID", &AdsManager::rewardedVideoID)
       .op("initNimboBanner", &AdsManager::initNimboBanner)
       .op("initNimboBannerMedium", &AdsManager::initNimboBannerMedium)
       .op("showBanner", &AdsManager::showBanner)
