@@ -2,7 +2,7 @@
 // helicopters, 7 boats) set up by the mission itself, the dragon held over a launcher, 20 homing
 // missiles in flight and their blasts on screen, at 1280x720 on whatever GL the display offers (Mesa's
 // software renderer under xvfb-run). Prints p50, p99 and max frame time, draw calls and mallocs per
-// frame; `--screenshot FILE` also writes the last frame as a PNG.
+// frame; `--screenshot FILE` also writes the last frame as a PNG; `--scene NAME` only draws that scene.
 //
 //   xvfb-run -a build/bench/render/korvalen_render_bench [--frames N] [--screenshot FILE [--close-up]]
 #include <stb_image_write.h>
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   int frames = 1200;
   const char* screenshot = nullptr;
   bool closeUp = false;
+  const char* sceneOnly = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::clamp(std::atoi(argv[++i]), 10, 100000);
@@ -82,8 +83,11 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--close-up") == 0) {
       closeUp = true;
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      sceneOnly = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE [--close-up]]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE [--close-up]] [--scene NAME]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -103,6 +107,20 @@ int main(int argc, char** argv) {
   if (!renderer.init(app::HeadlessHost::builtInAssets())) {
     std::fprintf(stderr, "render bench: the renderer did not start\n");
     return 1;
+  }
+  if (sceneOnly != nullptr) {
+    // Only a picture of that scene after its first second, with its own camera.
+    if (!e.loadSceneNow(sceneOnly)) {
+      std::fprintf(stderr, "render bench: cannot load %s\n", sceneOnly);
+      return 1;
+    }
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+    window.begin();
+    renderer.draw(e, kWidth, kHeight);
+    if (screenshot != nullptr && !writeScreenshot(screenshot, window)) return 1;
+    std::printf("render bench: %s drawn with %d draw calls, %d objects\n", sceneOnly,
+                renderer.stats().drawCalls, renderer.stats().objectsDrawn);
+    return 0;
   }
   e.store().setInt("levelsSelect", 31);
   GuiManagers::lvlNumber = 32;

@@ -1,6 +1,7 @@
 #include "app/headless_host.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/bullet/bullet_physics.h"
@@ -18,16 +19,22 @@ std::filesystem::path HeadlessHost::builtInAssets() {
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
+  // Headless sound is mixed on a loopback device only: keep OpenAL Soft from probing the desktop's
+  // sound server (a connection, threads of its own) when it starts. Set before any thread exists.
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
   const auto dataDir =
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
-  if (options.audio) audio_ = engine::OpenALAudio::openLoopback();
-  ads_ = std::make_unique<engine::SimulatedAds>(engine::AdMode::Scripted, options.ads, options.seed);
+  if (options.audio && options.outputAudio)
+    output_ = options.outputAudio();
+  else if (options.audio)
+    audio_ = engine::OpenALAudio::openLoopback();
+  ads_ = std::make_unique<engine::SimulatedAds>(options.adMode, options.ads, options.seed);
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();
-  services.audio = audio_.get();
+  services.audio = output_ ? output_.get() : audio_.get();
   services.firstAds = &ads_->first();
   services.secondAds = &ads_->second();
   services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;

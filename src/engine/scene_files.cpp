@@ -1,7 +1,9 @@
 #include "engine/scene_files.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>

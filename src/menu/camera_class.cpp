@@ -1,6 +1,6 @@
 #include "menu/camera_class.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "menu/dragon_keys.h"
 #include "menu/level_grid.h"
 #include "menu/menu_calls.h"

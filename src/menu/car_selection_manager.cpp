@@ -1,6 +1,6 @@
 #include "menu/car_selection_manager.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/components.h"
 
 class changetexture : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(changetexture)

@@ -1,7 +1,6 @@
 #include "menu/gui_managers.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/behaviour.h"
 #include "menu/level_grid.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/sequence.h"
 #include "state/process_state.h"
 
 class GuiManagers : public engine::Behaviour {

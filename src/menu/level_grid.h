@@ -3,7 +3,7 @@
 // buttons 0 up to that value and lifts their overlays; it never locks anything again.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 namespace menu {
 

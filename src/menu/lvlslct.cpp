@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"
 

@@ -7,9 +7,7 @@
 
 #include "ads/ads_manager.h"
 #include "audio/bgsoundscript.h"
-#include "engine/engine.h"
-#include "engine/object_ref.h"
-#include "engine/scene_object.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 namespace menu {

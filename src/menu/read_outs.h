@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/behaviour.h"
-#include "engine/components.h"
 
 class totalCash : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(totalCash)

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 std::string TimerFormat::FormatTime(int time) {
   const long long t = time;

@@ -71,6 +71,20 @@ void interactable(Command& c) {
   c.expect(b->interactable == want, b->interactable ? "true" : "false");
 }
 
+// "expect pressed OBJECT true|false": the button looks pressed in the picture of the frame that runs
+// next (it was clicked in the last frame, or since).
+void pressed(Command& c) {
+  bool want;
+  if (c.size() != 4) return c.malformed("usage: expect pressed OBJECT true|false");
+  if (!c.boolWord(3, want)) return;
+  engine::SceneObject* o;
+  if (!objectOf(c, o)) return;
+  const engine::Button* b = o->button();
+  if (!b) return c.fail("'" + o->path() + "' has no button");
+  const bool got = b->pressed(c.engine().time().frameCount + 1);
+  c.expect(got == want, got ? "true" : "false");
+}
+
 void opened(Command& c) {
   const std::string url = c.rest(2);
   if (url.empty()) return c.malformed("usage: expect opened URL");
@@ -133,6 +147,7 @@ const bool registered = addCommands({
     {"start", start},
     {"touch", touch},
     {"expect interactable", interactable},
+    {"expect pressed", pressed},
     {"expect opened", opened},
     {"expect shared", shared},
     {"expect quit", quit},

@@ -60,8 +60,10 @@ void storeExpect(Command& c) {
   if (c.size() < 4) return c.malformed("usage: store expect KEY VALUE");
   engine::ProgressStore& store = c.engine().store();
   const std::string& key = c.word(2);
-  if (c.size() == 4 && c.word(3) == "absent")
-    return c.expect(!store.hasKey(key), std::string("a ") + kindName(*store.kindOf(key)) + " key");
+  if (c.size() == 4 && c.word(3) == "absent") {
+    const auto kind = store.kindOf(key);
+    return c.expect(!kind, kind ? std::string("a ") + kindName(*kind) + " key" : std::string());
+  }
   if (c.size() >= 5 && (c.word(3) == "int" || c.word(3) == "float" || c.word(3) == "string"))
     return storeExpectTyped(c, c.word(3) == "int"     ? ValueKind::Int
                                : c.word(3) == "float" ? ValueKind::Float

@@ -1,6 +1,6 @@
 #include "startup/scene_switches.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void splashes::describe(engine::ClassDescription<splashes>& d) { d.op("latecall", &splashes::latecall); }

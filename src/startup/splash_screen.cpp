@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/behaviour.h"
 
 void SplashScreen::describe(engine::ClassDescription<SplashScreen>& d) {
   d.field("guiDepth", &SplashScreen::guiDepth)

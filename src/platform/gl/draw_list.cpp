@@ -137,6 +137,11 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
       const std::uint64_t id = o.ref().packed();
       in.params[0] = m.pass == MeshPass::Effect ? effectAge(o, now, frame) : float(id % 97u) * 0.37f;
       in.params[1] = float(int(m.effect));
+      // An animator's "Speed" sets how fast the wings beat; without one they beat at their own pace.
+      in.params[2] = 1.0f;
+      if (const engine::Animator* a = o.animator())
+        if (auto it = a->floats.find(std::string_view("Speed")); it != a->floats.end())
+          in.params[2] = std::isfinite(it->second) ? std::clamp(it->second, 0.0f, 10.0f) : 1.0f;
       DrawPass pass = m.pass == MeshPass::Effect  ? DrawPass::Effect
                       : m.pass == MeshPass::Decal ? DrawPass::Decal
                       : mat.color.a < 0.999f      ? DrawPass::Transparent

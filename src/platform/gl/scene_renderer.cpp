@@ -366,7 +366,7 @@ SceneRenderer::SceneRenderer() : s_(std::make_unique<State>()) {}
 
 SceneRenderer::~SceneRenderer() {
   if (!s_->ready) return;
-  // The context may already be gone when the window closed first; GL calls then do nothing harm.
+  // Its GL objects go with it, so it must go while its context is still current (before the window).
   for (auto& [name, id] : s_->textures)
     if (id) glDeleteTextures(1, &id);
   const GLuint buffers[] = {s_->meshVbo, s_->meshIbo, s_->instanceVbo, s_->flatVbo};

@@ -23,6 +23,7 @@ struct FrameStats {
 class SceneRenderer {
  public:
   SceneRenderer();
+  // Frees its GL objects: destroy it while its context is still current.
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;

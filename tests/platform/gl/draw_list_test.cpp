@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "engine/components.h"
@@ -291,6 +292,25 @@ TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
 // A skin set on a shared material shows on every renderer drawing with it; one that took its own
 // material keeps it. (Checked once the engine has shared materials.)
 TEST_F(DrawListTest, ASharedMaterialChangeShowsOnEveryRendererUsingIt) { sharedMaterialCase(); }
+
+TEST_F(DrawListTest, AnAnimatorsSpeedSetsTheWingBeat) {
+  struct Case {
+    bool animator;
+    const char* key;
+    float value, speed;
+  };
+  const Case cases[] = {{false, "", 0, 1},      {true, "Other", 3, 1},  {true, "Speed", 2, 2},
+                        {true, "Speed", 0, 0},  {true, "Speed", -4, 0}, {true, "Speed", 1e9f, 10},
+                        {true, "Speed", NAN, 1}};
+  for (const Case& c : cases) {
+    SceneObject& d = look("Dragon", "dragon");
+    if (c.animator) d.addAnimator().setFloat(c.key, c.value);
+    build();
+    ASSERT_EQ(list_.instances().size(), 1u);
+    EXPECT_FLOAT_EQ(list_.instances()[0].params[2], c.speed) << c.key << " " << c.value;
+    world_.engine().destroy(d.ref());
+  }
+}
 
 TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 500; ++i)
