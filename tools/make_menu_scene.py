@@ -95,7 +95,7 @@ def gui(name, text, layout, command, **extra):
 def main_panel():
     column = [("PlayButton", "PLAY", "GuiButtons", "Play"), ("ShareButton", "SHARE", "GuiButtons", "Share"),
               ("RateButton", "RATE", "Openlinks", "Rate"), ("ExitButton", "EXIT", "GuiButtons", "Exit")]
-    children = [label("Title", "KORVALEN", at(900, 120, 0, 130, 0.5, 0), size=84)]
+    children = [label("Title", "KORVALEN", at(760, 100, 0, 120, 0.5, 0), size=84)]
     for i, (name, text, op, arg) in enumerate(column):
         children.append(button(name, text, at(380, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
     children.append(button("FreeCashButton", "FREE CASH", at(260, 64, 170, -60, 0, 1), MENU, "GuiManagers",
@@ -112,13 +112,13 @@ def level_panel():
                     "onClick": [binding(MENU, "GuiManagers", "lvlSelection", n)]})
                for n in range(1, LEVELS + 1)]
     locks = [obj(f"Lock{n:03d}", image(LOCK)) for n in range(1, LEVELS + 1)]
-    view = obj("LevelView", rect((0, 0), (1, 1), (40, 120), (-40, -30)), children=[
+    view = obj("LevelView", rect((0, 0), (1, 1), (40, 146), (-40, -20)), children=[
         obj("LevelGrid", fill(), grid, children=buttons),
         obj("LevelLocks", fill(), dict(grid, scrollWith=GRID), children=locks),
     ])
     return obj("LevelPanel", fill(), image(PANEL), active=False, children=[
-        label("Title", "SELECT LEVEL", at(700, 80, 0, 60, 0.5, 0), size=54),
-        gui("BackButton", "BACK", at(200, 64, 140, 60, 0, 0), "Backfromlevel", color=QUIET_BUTTON),
+        label("Title", "SELECT LEVEL", at(700, 72, 0, 104, 0.5, 0), size=54),
+        gui("BackButton", "BACK", at(200, 64, 140, 104, 0, 0), "Backfromlevel", color=QUIET_BUTTON),
         view,
     ])
 
@@ -155,9 +155,9 @@ def showroom_panel():
         ]),
     ])
     return obj("ShowroomPanel", fill(), active=False, children=[
-        obj("TopBar", rect((0, 0), (1, 0), (0, 0), (0, 110)), image(PANEL), children=[
-            label("Title", "SHOWROOM", at(500, 80, 0, 0), size=54),
-            obj("CashLabel", at(360, 60, -220, 0, 1, 0.5), {"type": "Label", "text": "CASH :0", "fontSize": 36,
+        obj("TopBar", rect((0, 0), (1, 0), (260, 66), (-260, 184)), image(PANEL), children=[
+            label("Title", "SHOWROOM", at(500, 64, 0, -26), size=54),
+            obj("CashLabel", at(360, 48, -200, 30, 1, 0.5), {"type": "Label", "text": "CASH :0", "fontSize": 36,
                                                             "align": "right"},
                 {"type": "cashreadout", "label": f"{CANVAS}/ShowroomPanel/TopBar/CashLabel"}),
         ]),
@@ -167,14 +167,14 @@ def showroom_panel():
         obj("SelectButtons", fill(), children=selects),
         gui("BackButton", "BACK", at(200, 64, 140, -60, 0, 1), "Backfromselection", color=QUIET_BUTTON),
         gui("LevelsButton", "LEVELS", at(200, 64, -140, -60, 1, 1), "NextAfterSelection", color=QUIET_BUTTON),
-        button("FreeCashButton", "FREE CASH", at(260, 64, -140, 160, 1, 0), SHOWROOM, cam, "watchfreeCash",
+        button("FreeCashButton", "FREE CASH", at(260, 64, -140, 222, 1, 0), SHOWROOM, cam, "watchfreeCash",
                color=QUIET_BUTTON, size=26),
         buy_panel,
     ])
 
 
 def sound_icons():
-    return obj("SoundIcons", at(200, 64, -120, 160, 1, 0), children=[
+    return obj("SoundIcons", at(200, 64, -120, 104, 1, 0), children=[
         button("SoundOn", "SOUND ON", fill(), MENU, "GuiManagers", "SoundOn", color=QUIET_BUTTON, size=24),
         button("SoundOff", "SOUND OFF", fill(), MENU, "GuiManagers", "SoundOff", color=QUIET_BUTTON, size=24,
                active=False),
@@ -185,7 +185,7 @@ def main_menu_final():
     panel_paths = [f"{CANVAS}/{p}" for p in PANELS]
     showroom = f"{CANVAS}/ShowroomPanel"
     return {"name": "MainMenuFinal", "objects": [
-        obj("MenuCamera", {"type": "Camera", "main": True, "depth": 0}, position=[0, 1.5, -6]),
+        obj("MenuCamera", {"type": "Camera", "main": True, "depth": 0}, position=[0, 1.8, -15]),
         obj(MENU, {"type": "GuiManagers", "Guipanels": panel_paths,
                    "Sound_On": f"{CANVAS}/SoundIcons/SoundOn", "Sound_Off": f"{CANVAS}/SoundIcons/SoundOff",
                    "levelsPanel": GRID, "levelLockedPanel": LOCKS, "Allplayers": "Allplayers"}),
