@@ -237,12 +237,12 @@ def main_menu():
         # A disabled splash behaviour never starts its timer; its load is the way back to the menu.
         obj("MenuLink", {"type": "splashes", "enabled": False}),
         obj(c, image(PANEL), children=[
-            label("Title", "MORE", at(600, 80, 0, 50, 0.5, 0), size=54),
-            button("BackButton", "BACK TO MENU", at(320, 64, 200, 50, 0, 0), "MenuLink", "splashes", "latecall",
+            label("Title", "MORE", at(600, 72, 0, 104, 0.5, 0), size=54),
+            button("BackButton", "BACK TO MENU", at(320, 64, 200, 104, 0, 0), "MenuLink", "splashes", "latecall",
                    color=QUIET_BUTTON, size=26),
-            obj("ScoreLabel", at(300, 60, -180, 50, 1, 0), {"type": "Label", "text": "0", "fontSize": 36},
+            obj("ScoreLabel", at(300, 60, -180, 104, 1, 0), {"type": "Label", "text": "0", "fontSize": 36},
                 {"type": "ACHI", "achii": f"{c}/ScoreLabel"}),
-            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 120), (-10, -20)), image(QUIET_BUTTON),
+            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 150), (-10, -20)), image(QUIET_BUTTON),
                 {"type": "lvlslct", "loading": f"{level_screen}/Loading",
                  "LevelsToUnlock": [f"{level_screen}/Level{i}" for i in range(1, 7)]},
                 children=[
@@ -255,7 +255,7 @@ def main_menu():
                            color=QUIET_BUTTON, size=26),
                     label("Loading", "LOADING...", at(300, 60, 0, 40, 0.5, 0), active=False),
                 ]),
-            obj("ColourScreen", rect((0.33, 0), (0.66, 1), (10, 120), (-10, -20)), image(QUIET_BUTTON),
+            obj("ColourScreen", rect((0.33, 0), (0.66, 1), (10, 150), (-10, -20)), image(QUIET_BUTTON),
                 {"type": "CarSelectionManager", "pos": [f"{colours}/Blue", f"{colours}/White", f"{colours}/Red"]},
                 children=[
                     obj("Blue", at(200, 120, 0, -120), image([0.1, 0.3, 0.9, 1])),
@@ -269,7 +269,7 @@ def main_menu():
                     button("BackButton", "BACK", at(200, 60, 0, -50, 0.5, 1), colours, "CarSelectionManager",
                            "SelectionBack", color=QUIET_BUTTON, size=26),
                 ]),
-            obj("TwoPanelMenu", rect((0.66, 0), (1, 1), (10, 120), (-20, -20)), image(QUIET_BUTTON),
+            obj("TwoPanelMenu", rect((0.66, 0), (1, 1), (10, 150), (-20, -20)), image(QUIET_BUTTON),
                 {"type": "guiscript", "mainmenu": f"{two}/Main", "levels": f"{two}/Levels",
                  "soundon": f"{two}/SoundOnButton", "soundoff": f"{two}/SoundOffButton"},
                 children=[

@@ -66,11 +66,11 @@ def button(name, text, target, cls, operation, layout=None, active=True):
     return ui(obj, layout, BUTTON_COLOR)
 
 
-def panel_buttons(rows):
+def panel_buttons(rows, top=40):
     """A column of buttons in the lower part of a panel: (name, text, class, operation, target)."""
     out = []
     for i, (name, text, cls, op, target) in enumerate(rows):
-        out.append(button(name, text, target, cls, op, centred(360, 70, 0, 40 + i * 90, 0.5, 0.3)))
+        out.append(button(name, text, target, cls, op, centred(360, 70, 0, top + i * 90, 0.5, 0.3)))
     return out
 
 
@@ -86,12 +86,12 @@ def panels():
     flow = "MissionFlow"
     ctl = "failedcompletepaused"
     paused = ui({"name": "Paused", "active": False, "children": [
-        label("Title", "PAUSED", 56, layout=centred(600, 90, 0, -220)),
+        label("Title", "PAUSED", 56, layout=centred(600, 80, 0, -130)),
         *panel_buttons([
             ("Resume", "RESUME", ctl, "resumeFn", flow),
             ("Restart", "RESTART", ctl, "restartFn", flow),
             ("Menu", "MENU", ctl, "menuFn", flow),
-        ]),
+        ], top=130),
         # The gameplay sound switch: the pair of buttons the switch on Canvas/SoundSwitch shows.
         button("SoundOn", "SOUND ON", "Canvas/SoundSwitch", "soundsbtn", "soundon",
                rect((1, 1), (1, 1), (-300, -110), (-40, -40))),
@@ -106,7 +106,7 @@ def panels():
             ("Restart", "RESTART", ctl, "restartFn", flow),
             ("Menu", "MENU", ctl, "menuFn", flow),
         ]),
-    ]}, centred(720, 560, 0, 60), PANEL_COLOR)
+    ]}, centred(720, 560, 0, 80), PANEL_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
         label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
         *panel_buttons([
@@ -114,11 +114,11 @@ def panels():
             ("Restart", "RESTART", ctl, "restartFn", flow),
             ("Menu", "MENU", ctl, "menuFn", flow),
         ]),
-    ]}, centred(720, 480, 0, 60), PANEL_COLOR)
+    ]}, centred(720, 480, 0, 80), PANEL_COLOR)
     captions = [
-        label("CompletedText", "MISSION COMPLETE", 64, active=False, layout=centred(900, 110, 0, 80, 0.5, 0),
+        label("CompletedText", "MISSION COMPLETE", 64, active=False, layout=centred(900, 90, 0, 112, 0.5, 0),
               color=(1, 0.85, 0.2, 1)),
-        label("FailedText", "MISSION FAILED", 64, active=False, layout=centred(900, 110, 0, 80, 0.5, 0),
+        label("FailedText", "MISSION FAILED", 64, active=False, layout=centred(900, 90, 0, 112, 0.5, 0),
               color=(0.95, 0.25, 0.2, 1)),
     ]
     return captions, [paused, completed, failed]
@@ -131,7 +131,7 @@ def tally():
         line = label("Text", text, 26, layout=rect((0, 0), (1, 1), (16, 0)))
         line["components"][-1]["align"] = "left"
         children.append(ui({"name": bg, "children": [line]},
-                           rect((0, 0), (0, 0), (20, 20 + i * 56), (280, 68 + i * 56)), TALLY_COLOR))
+                           rect((0, 0), (0, 0), (20, 70 + i * 56), (280, 118 + i * 56)), TALLY_COLOR))
     return {"name": "Tally", "components": [{
         "type": "enemieskilled",
         "vehicles": "Canvas/Tally/VehicleBg/Text",
@@ -150,7 +150,7 @@ def control_settings():
         button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 70, 0, 150)),
     ]}, centred(700, 440), PANEL_COLOR)
     toggle = button("ControlsButton", "CONTROLS", "Roster", "setingbtns", "controlss",
-                    rect((1, 0), (1, 0), (-330, 20), (-130, 90)))
+                    rect((1, 0), (1, 0), (-330, 70), (-130, 140)))
     return toggle, panel
 
 
@@ -254,9 +254,9 @@ def add_flow(scene):
     toggle, settings = control_settings()
     canvas["children"] += [
         tally(),
-        label("Hint", "DESTROY EVERY TARGET", 36, layout=centred(800, 70, 0, 140, 0.5, 0)),
+        label("Hint", "DESTROY EVERY TARGET", 36, layout=centred(600, 70, 0, 140, 0.5, 0)),
         button("PauseButton", "II", "MissionFlow", "failedcompletepaused", "pausedFN",
-               rect((1, 0), (1, 0), (-110, 20), (-20, 90))),
+               rect((1, 0), (1, 0), (-110, 70), (-20, 140))),
         toggle,
         *captions,
         settings,
