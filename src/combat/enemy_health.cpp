@@ -95,7 +95,8 @@ void EnemyHealth::showExplosion() {
 }
 
 void EnemyHealth::setOwnColour(engine::Color colour) {
-  if (auto* r = object().renderer()) r->material.color = colour;
+  // Its own copy of the material, so a unit drawn with a shared one changes alone.
+  if (auto* r = object().renderer()) r->instance().color = colour;
 }
 
 void EnemyHealth::pushOwnBodyUp(float force) {
