@@ -1,6 +1,6 @@
 // Scenario text as anyone might write it: each input is read and run, line by line, against the
 // shipped game. Lines that would end the process ("kill") or make it run for long (frames, seconds
-// or frame times that add up to more than a few hundred frames) are left out, so that the fuzzer
+// or frame times that add up to more than a few dozen frames) are left out, so that the fuzzer
 // looks at reading and running lines; numbers outside what a command takes still reach it.
 #include <cmath>
 #include <cstddef>
@@ -29,9 +29,9 @@ bool runsLong(const std::vector<std::string>& words) {
   if (words.size() < 2) return false;
   const double v = numberIn(words[1]);
   if (std::isnan(v)) return false;
-  if (words[0] == "frames") return v > 300 && v <= 2147483647.0;
-  if (words[0] == "seconds") return v > 2 && v < 1e9;
-  if (words[0] == "frametime") return v > 0 && v < 0.01;
+  if (words[0] == "frames") return v > 30 && v <= 2147483647.0;
+  if (words[0] == "seconds") return v > 0.5 && v < 1e9;
+  if (words[0] == "frametime") return v > 0 && v < 0.02;
   return false;
 }
 

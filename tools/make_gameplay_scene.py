@@ -9,6 +9,7 @@ import json
 import math
 import sys
 
+from scene_gen import flight, routes
 from scene_gen.ads import add_ads
 from scene_gen.flow import add_flow
 from scene_gen.looks import add_looks
@@ -209,6 +210,8 @@ def main(out_path):
             }]},
         ],
     }
+    routes.add_routes(scene)
+    flight.add_flight(scene)
     add_flow(scene)
     add_ads(scene)
     add_menus(scene)

@@ -26,12 +26,15 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));
   if (options.physics) physics_ = std::make_unique<engine::BulletPhysics>();
-  if (options.audio) audio_ = engine::OpenALAudio::openLoopback();
-  ads_ = std::make_unique<engine::SimulatedAds>(engine::AdMode::Scripted, options.ads, options.seed);
+  if (options.audio && options.outputAudio)
+    output_ = options.outputAudio();
+  else if (options.audio)
+    audio_ = engine::OpenALAudio::openLoopback();
+  ads_ = std::make_unique<engine::SimulatedAds>(options.adMode, options.ads, options.seed);
   engine::EngineServices services;
   services.store = store_.get();
   services.physics = physics_.get();
-  services.audio = audio_.get();
+  services.audio = output_ ? output_.get() : audio_.get();
   services.firstAds = &ads_->first();
   services.secondAds = &ads_->second();
   services.assetsDir = options.assetsDir.empty() ? builtInAssets() : options.assetsDir;

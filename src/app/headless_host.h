@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/ads/ad_context.h"
 #include "platform/ads/ad_settings.h"
 
 namespace engine {
@@ -24,9 +26,13 @@ struct HeadlessOptions {
   std::uint32_t seed = 5489u;
   bool physics = true;
   bool audio = true;
-  // The simulated ad networks answer only when a scenario tells them to (scripted), with these
-  // settings for anything timed.
+  // With audio: where the sound goes instead of the loopback device whose mix is pulled once a frame
+  // (the window's output device); nullptr runs silent.
+  std::function<std::unique_ptr<engine::AudioBackend>()> outputAudio;
+  // The simulated ad networks answer only when a scenario tells them to (scripted), or on their own
+  // after their settings' delays (timed, in the window), with these settings for anything timed.
   engine::AdSettings ads;
+  engine::AdMode adMode = engine::AdMode::Scripted;
 };
 
 class HeadlessHost {
@@ -49,6 +55,7 @@ class HeadlessHost {
   std::unique_ptr<engine::SqliteProgressStore> store_;
   std::unique_ptr<engine::BulletPhysics> physics_;
   std::unique_ptr<engine::OpenALAudio> audio_;
+  std::unique_ptr<engine::AudioBackend> output_;
   std::unique_ptr<engine::SimulatedAds> ads_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<float> mix_;

@@ -1,15 +1,20 @@
-// korvalen: the game. Without a display (or with --headless) it runs a scenario, or the demo.
-#include <charconv>
-#include <cstdint>
+// korvalen: the game. It opens its window where there is a display; without one (or with
+// --headless) it runs a scenario, or the demo. --screenshot draws frames off screen into a PNG.
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
-#include <limits>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "app/autoplay_run.h"
+#include "app/command_line.h"
 #include "app/headless_host.h"
+#include "app/window_host.h"
 #include "engine/log.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads.h"
@@ -17,126 +22,71 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: korvalen [options]\n"
-    "\n"
-    "  --headless            run without a window or sound device (the default until the window\n"
-    "                        game is built)\n"
-    "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
-    "                        1 when one did not, 2 on a malformed scenario or command line\n"
-    "  --demo                run the built-in demo scenario headless and print what happened\n"
-    "                        (the default with no scenario)\n"
-    "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
-    "  --assets DIR          read scenes, templates and sounds from DIR\n"
-    "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
-    "  --frame-time SECONDS  fixed frame time of the headless run (default 1/60; 0.0001 to 1)\n"
-    "  --seed N              seed of the game's random numbers (0 to 4294967295, default\n"
-    "                        5489)\n"
-    "  --quiet               do not echo the engine log\n"
-    "  --help                show this help\n";
+// When the kernel started this process (its start time since boot), falling back to now: the
+// start-up time then includes loading the libraries, not only what main does.
+std::chrono::steady_clock::time_point processStartTime() {
+  const auto now = std::chrono::steady_clock::now();
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return now;
+  char buf[1024];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // Field 22, counted after the command name in parentheses (which may hold spaces).
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return now;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* c = p + 1; *c && field < 22; ++c)
+    if (*c == ' ' && ++field == 22) start = std::strtoull(c + 1, nullptr, 10);
+  timespec boot{};
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (start == 0 || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
+  const double sinceBoot = boot.tv_sec + boot.tv_nsec / 1e9;
+  const double age = sinceBoot - static_cast<double>(start) / ticks;
+  if (!(age >= 0) || age > 10) return now;
+  return now -
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(age));
+}
+
+const auto kProcessStart = processStartTime();
 
 int usageError(const std::string& what) {
-  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::kUsage);
   return 2;
 }
 
-// The shortest frame time a run accepts: below it "seconds" in a scenario would mean billions of frames.
-constexpr float kMinFrameTime = 1e-4f;
-
-// A whole number in [0, max], digits only (no sign, no blanks), or false.
-bool parseUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out <= max;
-}
-
-// A finite number in [min, max] written in full (no trailing characters), or false.
-bool parseSeconds(const std::string& text, float min, float max, float& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  double d = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), end, d);
-  if (ec != std::errc() || ptr != end || !(d >= min) || !(d <= max)) return false;
-  out = static_cast<float>(d);
+// The host's options; false with `error` set when the ad settings cannot be read.
+bool hostOptions(const app::CommandLine& cl, app::HeadlessOptions& o, std::string& error) {
+  o.dataDir = cl.dataDir;
+  o.assetsDir = cl.assetsDir;
+  o.seed = cl.seed;
+  // The shipped ad settings are optional; a file named on the command line must exist.
+  const auto assets = cl.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : cl.assetsDir;
+  const std::filesystem::path file = cl.adsFile.empty() ? assets / "ads.json" : cl.adsFile;
+  std::error_code ec;
+  if (!cl.adsFile.empty() || std::filesystem::exists(file, ec)) {
+    const auto settings = engine::loadAdSettings(file, error);
+    if (!settings) return false;
+    o.ads = *settings;
+  }
   return true;
 }
 
-bool isFolder(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
+std::filesystem::path demoScenario(const app::CommandLine& cl) {
+  return (cl.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : cl.assetsDir) / "demo.scenario";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs a scenario (or the demo) headless; the exit code says whether every expectation held.
+int runHeadless(const app::CommandLine& cl) {
+  std::filesystem::path scenario = cl.scenario;
+  const bool demo = cl.demo || scenario.empty();
+  if (scenario.empty()) scenario = demoScenario(cl);
   app::HeadlessOptions options;
-  std::string scenario;
-  float frameTime = 1.0f / 60.0f;
-  bool demo = false;
-  std::string adsFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--headless") {
-    } else if (arg == "--demo") {
-      demo = true;
-    } else if (arg == "--quiet") {
-      engine::Log::setEcho(false);
-    } else if (arg == "--scenario") {
-      if (!value(scenario) || scenario.empty()) return usageError("--scenario needs a file");
-      if (isFolder(scenario)) return usageError("--scenario needs a file, not the folder '" + scenario + "'");
-    } else if (arg == "--data-dir") {
-      if (!value(v) || v.empty()) return usageError("--data-dir needs a folder");
-      options.dataDir = v;
-    } else if (arg == "--assets") {
-      if (!value(v) || v.empty()) return usageError("--assets needs a folder");
-      options.assetsDir = v;
-    } else if (arg == "--ads") {
-      if (!value(adsFile) || adsFile.empty()) return usageError("--ads needs a file");
-    } else if (arg == "--frame-time") {
-      if (!value(v)) return usageError("--frame-time needs a number of seconds");
-      if (!parseSeconds(v, kMinFrameTime, 1.0f, frameTime))
-        return usageError("--frame-time must be from 0.0001 to 1, not '" + v + "'");
-    } else if (arg == "--seed") {
-      if (!value(v)) return usageError("--seed needs a number");
-      std::uint64_t s = 0;
-      if (!parseUnsigned(v, std::numeric_limits<std::uint32_t>::max(), s))
-        return usageError("--seed must be a whole number from 0 to 4294967295, not '" + v + "'");
-      options.seed = static_cast<std::uint32_t>(s);
-    } else {
-      return usageError("unknown option '" + arg + "'");
-    }
-  }
-  if (scenario.empty()) {
-    demo = true;
-    scenario = (options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir) /
-               "demo.scenario";
-  }
-
-  {
-    // The shipped settings are optional; a file named on the command line must exist.
-    const auto assets = options.assetsDir.empty() ? app::HeadlessHost::builtInAssets() : options.assetsDir;
-    const std::filesystem::path file = adsFile.empty() ? assets / "ads.json" : std::filesystem::path(adsFile);
-    std::error_code ec;
-    if (!adsFile.empty() || std::filesystem::exists(file, ec)) {
-      std::string error;
-      const auto settings = engine::loadAdSettings(file, error);
-      if (!settings) return usageError(error);
-      options.ads = *settings;
-    }
-  }
-
+  std::string error;
+  if (!hostOptions(cl, options, error)) return usageError(error);
   app::HeadlessHost host(options);
-  scenario::ScenarioRunner runner(host.engine(), frameTime, std::cout);
+  scenario::ScenarioRunner runner(host.engine(), cl.frameTime, std::cout);
   runner.setScriptedAds(&host.ads());
   if (host.audio()) {
     runner.setLoudnessProbe([&host] {
@@ -145,11 +95,126 @@ int main(int argc, char** argv) {
       return peak;
     });
   }
-  if (demo) std::cout << "korvalen: headless demo (" << scenario << ")\n";
+  if (demo) std::cout << "korvalen: headless demo (" << scenario.string() << ")\n";
   const scenario::ScenarioResult result = runner.runFile(scenario);
   host.engine().quit();
   if (result.malformed) return 2;
   std::cout << "korvalen: " << result.expectations - result.failures << " of " << result.expectations
             << " expectations held\n";
   return result.failures == 0 ? 0 : 1;
+}
+
+// Long enough to see how far past the three-minute goal a slow run went.
+constexpr double kAutoplayLimitSeconds = 300.0;
+
+// The autopilot flies one level headless; the exit code says whether it won.
+int runAutoplayHeadless(const app::CommandLine& cl) {
+  app::HeadlessOptions options;
+  std::string error;
+  if (!hostOptions(cl, options, error)) return usageError(error);
+  app::HeadlessHost host(options);
+  app::AutoplayResult result;
+  if (!app::runAutoplay(host.engine(), cl.autoplayLevel, cl.frameTime, kAutoplayLimitSeconds, result)) {
+    std::fprintf(stderr, "korvalen: the gameplay scene did not load (see the log)\n");
+    return 2;
+  }
+  app::printAutoplay(std::cout, cl.autoplayLevel, result);
+  host.engine().quit();
+  return result.won ? 0 : 1;
+}
+
+app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::HeadlessOptions& host,
+                                    bool hidden) {
+  app::WindowRunOptions o;
+  o.host = host;
+  // In the window the simulated networks answer on their own; an off-screen render stays scripted so
+  // its picture is the same every run.
+  o.host.adMode = hidden ? engine::AdMode::Scripted : engine::AdMode::Timed;
+  o.window.width = cl.width;
+  o.window.height = cl.height;
+  o.window.fullscreen = cl.fullscreen;
+  o.window.hidden = hidden;
+  o.fpsCap = cl.fpsCap;
+  o.scene = cl.scene;
+  o.processStart = kProcessStart;
+  return o;
+}
+
+int runScreenshot(const app::CommandLine& cl) {
+  if (!sdl::displayNamed()) {
+    std::fprintf(stderr,
+                 "korvalen: --screenshot needs a display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "try xvfb-run\n");
+    return 1;
+  }
+  app::HeadlessOptions host;
+  std::string error;
+  if (!hostOptions(cl, host, error)) return usageError(error);
+  app::WindowHost window(windowOptions(cl, host, true));
+  std::string why;
+  if (!window.open(why)) {
+    std::fprintf(stderr, "korvalen: cannot draw off screen: %s\n", why.c_str());
+    return window.sceneFailed() ? 2 : 1;
+  }
+  int code = 0;
+  if (!cl.scenario.empty()) {
+    // The scenario brings the game to the screen to be taken; its expectations still count.
+    scenario::ScenarioRunner runner(window.host().engine(), cl.frameTime, std::cout);
+    runner.setScriptedAds(&window.host().ads());
+    const scenario::ScenarioResult result = runner.runFile(cl.scenario);
+    if (result.malformed) return 2;
+    if (result.failures) code = 1;
+  }
+  window.step(cl.frames, cl.frameTime);
+  if (!window.saveScreenshot(cl.screenshot, error)) {
+    std::fprintf(stderr, "korvalen: %s\n", error.c_str());
+    return 1;
+  }
+  std::cout << "korvalen: wrote " << cl.screenshot.string() << "\n";
+  return code;
+}
+
+int runWindow(const app::CommandLine& cl) {
+  if (!sdl::displayNamed()) {
+    std::cout << "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), playing the headless demo\n";
+    return runHeadless(cl);
+  }
+  app::HeadlessOptions host;
+  std::string why;
+  if (!hostOptions(cl, host, why)) return usageError(why);
+  {
+    app::WindowHost window(windowOptions(cl, host, false));
+    if (window.open(why)) return window.run();
+    if (window.sceneFailed()) {
+      // A display is there: falling back to the demo would hide the mistake.
+      std::fprintf(stderr, "korvalen: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  std::cout << "korvalen: no window (" << why << "), playing the headless demo\n";
+  return runHeadless(cl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::CommandLine cl;
+  std::string error;
+  if (!app::parseCommandLine(args, cl, error)) return usageError(error);
+  if (cl.quiet) engine::Log::setEcho(false);
+  switch (cl.mode) {
+    case app::RunMode::Help:
+      std::fputs(app::kUsage, stdout);
+      return 0;
+    case app::RunMode::Headless:
+      return runHeadless(cl);
+    case app::RunMode::Screenshot:
+      return runScreenshot(cl);
+    case app::RunMode::Autoplay:
+      return runAutoplayHeadless(cl);
+    case app::RunMode::Window:
+      return runWindow(cl);
+  }
+  return 0;
 }

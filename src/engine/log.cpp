@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -10,6 +11,8 @@ std::vector<std::string>& store() {
   return lines;
 }
 bool g_echo = true;
+// Start-up work on helper threads (opening the sound device) may log while the game thread does.
+std::mutex g_writeMutex;
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
@@ -17,6 +20,7 @@ void Log::write(LogLevel level, std::string_view line) {
   std::string text;
   text.reserve(line.size() + 10);
   text.append(prefix).append(": ").append(line);
+  std::lock_guard<std::mutex> lock(g_writeMutex);
   if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
   // A long session that keeps logging keeps only its most recent lines.
   auto& lines = store();

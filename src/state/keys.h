@@ -27,6 +27,11 @@ inline constexpr const char* Camerashaking = "Camerashaking";    // 100 = a miss
 inline constexpr const char* fireingstart = "fireingstart";      // 100 = a shot is due, 10 = taken
 inline constexpr const char* alplayers = "alplayers";            // roster selector: 10 or 20
 
+// Flight settings, the player's own choice (missing keys read as the defaults).
+inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = stick back dives
+inline constexpr const char* flightSensitivity = "flightSensitivity";    // float, 0.25 to 3; 1 by default
+inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
+
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";
 inline constexpr const char* nextlvl = "nextlvl";

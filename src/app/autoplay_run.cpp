@@ -1,0 +1,89 @@
+#include "app/autoplay_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "combat/localhealth_player.h"
+#include "state/keys.h"
+#include "world/autoplay/auto_pilot.h"
+#include "world/flight/dragon_fire.h"
+
+namespace app {
+
+namespace {
+constexpr int kLayouts = 60;
+
+void setLevelNumber(int level) {
+  const engine::ClassInfo* menu = engine::ClassRegistry::instance().find("GuiManagers");
+  const engine::FieldInfo* field = menu ? menu->field("lvlNumber") : nullptr;
+  if (field && field->isStatic && field->kind == engine::FieldKind::Int)
+    *static_cast<int*>(field->address(nullptr)) = level;
+}
+
+// The outcome controller's own test, for scenes that do not carry it: no target of any kind left.
+bool countsDone(const engine::ProgressStore& store) {
+  return store.getInt(keys::vehicles) <= 0 && store.getInt(keys::helis) <= 0 &&
+         store.getInt(keys::ships) <= 0;
+}
+}  // namespace
+
+bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitSeconds,
+                 AutoplayResult& result) {
+  result = {};
+  host.store().setInt(keys::levelsSelect, (level - 1) % kLayouts);
+  // A fresh mission, as the menu starts one: no outcome left over from an earlier run.
+  host.store().setInt(keys::CompleteFailed, 0);
+  setLevelNumber(level);
+  if (!host.loadSceneNow("GamePlay")) return false;
+  const bool hasOutcome = !host.behavioursOfClass("failedcompletepaused", true).empty();
+  const double start = host.time().time;
+  world::AutoPilot pilot;
+  float lastHealth = 100;
+  for (;;) {
+    pilot.steer(host, host.input());
+    host.frame(frameTime);
+    result.seconds = host.time().time - start;
+    if (std::getenv("KORVALEN_TRACE") &&
+        (std::getenv("KORVALEN_TRACE")[0] == 'h' || host.time().frameCount % 30 == 0)) {
+      engine::SceneObject* d = host.findWithTag("Player");
+      if (d && std::getenv("KORVALEN_TRACE")[0] == 'h') {
+        if (auto* hp = d->behaviour<localhealthPlayer>(); hp && hp->health != lastHealth) {
+          std::fprintf(stderr, "t=%.2f health %.0f at (%.0f,%.0f,%.0f)\n", result.seconds, hp->health,
+                       d->position().x, d->position().y, d->position().z);
+          lastHealth = hp->health;
+        }
+      } else if (d) {
+        auto p = d->position();
+        std::fprintf(stderr, "t=%.1f pos=(%.0f,%.0f,%.0f) act=%s h=%.2f v=%.2f fire=%d\n", result.seconds,
+                     p.x, p.y, p.z, pilot.lastAction(), host.input().horizontal, host.input().vertical,
+                     host.input().fireHeld);
+      }
+    }
+    const int outcome = host.store().getInt(keys::CompleteFailed);
+    if (outcome == keys::kSuccess || (!hasOutcome && outcome == 0 && countsDone(host.store()))) {
+      result.won = true;
+      break;
+    }
+    if (outcome == keys::kFailure) {
+      result.lost = true;
+      break;
+    }
+    if (result.seconds >= limitSeconds || host.quitRequested()) break;
+  }
+  if (engine::SceneObject* dragon = host.findWithTag("Player")) {
+    if (auto* h = dragon->behaviour<localhealthPlayer>()) result.health = h->health;
+    if (auto* f = dragon->behaviour<world::DragonFire>()) result.fireballs = f->fired;
+  }
+  host.input() = engine::InputState{};
+  return true;
+}
+
+void printAutoplay(std::ostream& out, int level, const AutoplayResult& r) {
+  char line[160];
+  std::snprintf(line, sizeof line, "autoplay: level %d %s after %.1f s, health %.0f, fireballs %d\n", level,
+                r.won ? "won" : (r.lost ? "lost" : "timeout"), r.seconds, r.health, r.fireballs);
+  out << line;
+}
+
+}  // namespace app

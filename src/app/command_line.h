@@ -1,0 +1,44 @@
+// The command line of korvalen, read into options with every value range-checked. A malformed line
+// gives the reason in `error` (the caller prints it with the usage and exits 2).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class RunMode { Window, Headless, Screenshot, Autoplay, Help };
+
+struct CommandLine {
+  RunMode mode = RunMode::Window;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  std::filesystem::path adsFile;   // empty: ads.json in the assets, when there is one
+  std::filesystem::path scenario;  // empty: the demo (headless) or none (screenshot)
+  bool demo = false;
+  bool quiet = false;
+  float frameTime = 1.0f / 60.0f;
+  std::uint32_t seed = 5489u;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  int fpsCap = 0;
+  std::filesystem::path screenshot;
+  int frames = 1;
+  std::string scene;
+  int autoplayLevel = 0;  // 1 to 6000 with --autoplay
+};
+
+// Limits of the values.
+inline constexpr int kMinWindowSide = 160, kMaxWindowSide = 8192;
+inline constexpr int kMaxFpsCap = 1000;
+inline constexpr int kMaxScreenshotFrames = 100000;
+inline constexpr float kMinFrameTime = 1e-4f;
+
+// False with `error` set on a malformed line. `args` excludes the program name.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// What the window does when the player leaves it during a mission (focus lost, minimised): pause as
+// the pause button does, so the pause panel is up on return.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// In "GamePlay", runs the mission's pause handler (the outcome and pause controller's "pausedFN") at
+// the start of the next frame, unless the game is already paused or an end screen is up. Does
+// nothing in other scenes or when the scene has no pause handler. True when a pause was asked for.
+bool pauseMission(engine::Engine& engine);
+
+}  // namespace app

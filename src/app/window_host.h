@@ -1,0 +1,63 @@
+// The game in a desktop window: the headless host (the same engine, frame order and scenes) plus
+// outputs: an SDL window with the 3D world and the on-screen UI drawn over it, sound on the default
+// device, input from the keyboard, mouse, touch screen and controllers, and the system services.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/headless_host.h"
+#include "platform/sdl/game_window.h"
+
+namespace app {
+
+struct WindowRunOptions {
+  HeadlessOptions host;
+  sdl::WindowOptions window;
+  int fpsCap = 0;     // 0: as fast as vsync allows
+  std::string scene;  // the first scene; empty: build index 0
+  // When the process started, for the start-up time of the first drawn frame.
+  std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+};
+
+class WindowHost {
+ public:
+  explicit WindowHost(const WindowRunOptions& options);
+  ~WindowHost();
+
+  // Opens the window and starts the first scene. False, with the reason in `why`, when there is no
+  // window to be had (no display, no GL 3.3).
+  bool open(std::string& why);
+  // After a failed open: the window was there, but the first scene is missing or broken.
+  bool sceneFailed() const { return sceneFailed_; }
+  // Plays until the player quits; returns the exit code.
+  int run();
+  // Steps `frames` frames of `frameTime` seconds each, drawing each one (off screen when the window
+  // is hidden). Returns false when the game asked to quit.
+  bool step(int frames, float frameTime);
+  // Reads back the last drawn frame and writes it as a PNG.
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+
+  HeadlessHost& host() { return *host_; }
+
+ private:
+  struct Outputs;
+  void pollEvents();
+  void drawFrame();
+  void drawAdsAndUi(int w, int h, const std::function<unsigned(std::string_view)>& textures);
+  void pauseForFocusLoss();
+  void finish();
+
+  WindowRunOptions options_;
+  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<Outputs> out_;
+  bool running_ = true;
+  bool finished_ = false;
+  bool sceneFailed_ = false;
+};
+
+}  // namespace app

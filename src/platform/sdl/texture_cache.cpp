@@ -1,0 +1,53 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/log.h"
+#include "platform/sdl/png_file.h"
+
+namespace sdl {
+
+bool isPlainPictureName(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name.front() == '/' || name.find("..") != std::string_view::npos)
+    return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.' || c == '/' || c == ' ';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [name, id] : textures_)
+    if (id) glDeleteTextures(1, &id);
+}
+
+unsigned TextureCache::textureId(std::string_view name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  unsigned id = 0;
+  if (!isPlainPictureName(name)) {
+    engine::Log::warning("ui: picture name '" + std::string(name) + "' is not a plain asset name");
+  } else {
+    RgbaImage image;
+    std::string error;
+    const auto file = dir_ / (std::string(name) + ".png");
+    if (!readPng(file, image, error)) {
+      engine::Log::warning("ui: picture '" + std::string(name) + "': " + error);
+    } else {
+      glGenTextures(1, &id);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   image.pixels.data());
+    }
+  }
+  textures_.emplace(std::string(name), id);
+  return id;
+}
+
+}  // namespace sdl

@@ -1,0 +1,39 @@
+#include "world/flight/finish_guide.h"
+
+#include "engine/engine.h"
+#include "world/flight/dragon_fire.h"
+
+namespace world {
+
+void FinishGuide::describe(engine::ClassDescription<FinishGuide>& d) {
+  d.field("beacon", &FinishGuide::beacon)
+      .field("arrow", &FinishGuide::arrow)
+      .field("showing", &FinishGuide::showing);
+}
+
+void FinishGuide::onStarted() {
+  units_.clear();
+  host().forEachObject([&](engine::SceneObject& o) {
+    if (o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship")) units_.push_back(o.ref());
+  });
+}
+
+engine::SceneObject* FinishGuide::finishToShow() const {
+  for (const engine::ObjectRef& ref : units_)
+    if (auto* u = ref.get(); u && DragonFire::alive(*u)) return nullptr;
+  return host().findWithTag("Finish");
+}
+
+void FinishGuide::onFrame() {
+  engine::SceneObject* finish = finishToShow();
+  showing = finish != nullptr;
+  if (auto* b = beacon.get()) {
+    if (b->activeSelf() != showing) b->setActive(showing);
+    if (finish) b->setPosition(finish->position());
+  }
+  if (auto* a = arrow.get(); a && a->activeSelf() != showing) a->setActive(showing);
+}
+
+KORVALEN_REGISTER(FinishGuide);
+
+}  // namespace world

@@ -1,0 +1,56 @@
+// Where the advert card's buttons and the banners stand: inside the screen, finger-sized, apart.
+#include "platform/sdl/ad_cards.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sdl/ui_layout.h"
+
+namespace {
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width + 1e-3f &&
+         inner.y + inner.height <= outer.y + outer.height + 1e-3f;
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(AdCardsTest, CardButtonsFitTheScreenAndFingers) {
+  struct Case {
+    const char* what;
+    engine::Rect screen;
+    float minTarget;
+  };
+  const Case cases[] = {
+      {"720p", {0, 0, 1280, 720}, 34},
+      {"a phone held sideways at 400 dpi", {0, 0, 2400, 1080}, 142},
+      {"a small window", {0, 0, 480, 270}, 34},
+  };
+  for (const Case& c : cases) {
+    const float scale = sdl::uiScale(c.screen.height);
+    const sdl::AdCardLayout l = sdl::adCardLayout(c.screen, scale, c.minTarget);
+    EXPECT_TRUE(inside(l.card, c.screen)) << c.what;
+    EXPECT_TRUE(inside(l.closeButton, c.screen)) << c.what;
+    EXPECT_TRUE(inside(l.leaveButton, c.screen)) << c.what;
+    EXPECT_GE(l.closeButton.width, c.minTarget) << c.what;
+    EXPECT_GE(l.closeButton.height, c.minTarget) << c.what;
+    EXPECT_GE(l.leaveButton.height, c.minTarget) << c.what;
+    EXPECT_FALSE(overlap(l.closeButton, l.leaveButton)) << c.what;
+  }
+}
+
+TEST(AdCardsTest, BannersStandAtTheirPlaces) {
+  const engine::Rect screen{0, 0, 1920, 1080};
+  const float scale = sdl::uiScale(screen.height);
+  const engine::Rect top = sdl::bannerRect({false, false, true}, screen, scale);
+  EXPECT_EQ(top.y, 0);
+  EXPECT_EQ(top.width, 1920);
+  const engine::Rect medium = sdl::bannerRect({true, true, true}, screen, scale);
+  EXPECT_EQ(medium.x, 0);
+  EXPECT_FLOAT_EQ(medium.y + medium.height, 1080);
+  EXPECT_FLOAT_EQ(medium.width, 300 * scale);
+  EXPECT_FALSE(overlap(top, medium));
+}
+
+}  // namespace

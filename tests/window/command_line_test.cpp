@@ -1,0 +1,79 @@
+// The command line: what each option sets, and every value out of range refused with a reason.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+app::CommandLine parse(std::vector<std::string> args, bool wantOk = true) {
+  app::CommandLine cl;
+  std::string error;
+  const bool ok = app::parseCommandLine(args, cl, error);
+  EXPECT_EQ(ok, wantOk) << (args.empty() ? "" : args[0]) << ": " << error;
+  if (!wantOk) {
+    EXPECT_FALSE(error.empty());
+  }
+  return cl;
+}
+
+TEST(CommandLineTest, ModesFollowTheOptions) {
+  EXPECT_EQ(parse({}).mode, app::RunMode::Window);
+  EXPECT_EQ(parse({"--headless"}).mode, app::RunMode::Headless);
+  EXPECT_EQ(parse({"--demo"}).mode, app::RunMode::Headless);
+  EXPECT_EQ(parse({"--scenario", "a.scenario"}).mode, app::RunMode::Headless);
+  EXPECT_EQ(parse({"--screenshot", "a.png", "--frames", "30", "--scenario", "s"}).mode,
+            app::RunMode::Screenshot);
+  EXPECT_EQ(parse({"--fullscreen", "--help"}).mode, app::RunMode::Help);
+}
+
+TEST(CommandLineTest, WindowOptions) {
+  const app::CommandLine cl =
+      parse({"--window", "1920x1080", "--fullscreen", "--fps-cap", "30", "--scene", "GamePlay"});
+  EXPECT_EQ(cl.width, 1920);
+  EXPECT_EQ(cl.height, 1080);
+  EXPECT_TRUE(cl.fullscreen);
+  EXPECT_EQ(cl.fpsCap, 30);
+  EXPECT_EQ(cl.scene, "GamePlay");
+  const app::CommandLine edges = parse({"--window", "160x8192", "--fps-cap", "1000", "--seed", "4294967295"});
+  EXPECT_EQ(edges.width, 160);
+  EXPECT_EQ(edges.height, 8192);
+  EXPECT_EQ(edges.seed, 4294967295u);
+}
+
+TEST(CommandLineTest, MalformedLinesAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--window", "1280"},
+      {"--window", "1280x"},
+      {"--window", "0x720"},
+      {"--window", "-1280x720"},
+      {"--window", "99999999999999999999x720"},
+      {"--window", "1280x720x3"},
+      {"--window", "8193x720"},
+      {"--fps-cap", "0"},
+      {"--fps-cap", "1001"},
+      {"--fps-cap", "60fps"},
+      {"--fps-cap"},
+      {"--frames", "10"},  // without --screenshot
+      {"--screenshot", "a.png", "--frames", "0"},
+      {"--screenshot", "a.png", "--frames", "100001"},
+      {"--screenshot", "a.png", "--headless"},
+      {"--screenshot", ""},
+      {"--seed", "-1"},
+      {"--seed", "4294967296"},
+      {"--seed", ""},
+      {"--frame-time", "0"},
+      {"--frame-time", "nan"},
+      {"--frame-time", "inf"},
+      {"--frame-time", "1.5"},
+      {"--scenario"},
+      {"--data-dir", ""},
+      {"--headless", "--scene", "GamePlay"},
+      {"--fly"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.size() > 1 ? args[0] + " " + args[1] : args[0]);
+    parse(args, false);
+  }
+}
+
+}  // namespace
