@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "menu/gui_managers.h"
 #include "state/keys.h"
+#include "state/store_counts.h"
 
 AdsManager* AdsManager::_instance = nullptr;
 
@@ -50,6 +51,9 @@ AdsManager* AdsManager::Instance() {
 
 void AdsManager::describe(engine::ClassDescription<AdsManager>& d) {
   d.staticField("BannerAtLeft", &AdsManager::BannerAtLeft)
+      // Read by checks: an interstitial waiting to be shown, and the unit the rewarded video loads for.
+      .field("showNimboInsterstitial", &AdsManager::showNimboInsterstitial)
+      .field("rewardedVideoID", &AdsManager::rewardedVideoID)
       .op("initNimboBanner", &AdsManager::initNimboBanner)
       .op("initNimboBannerMedium", &AdsManager::initNimboBannerMedium)
       .op("showBanner", &AdsManager::showBanner)
@@ -329,7 +333,7 @@ void AdsManager::grant(const char* network) {
   const int mode = store.getInt(keys::freecash);
   if (mode == 10) {
     store.setInt(keys::freecash, 0);
-    const int cash = store.getInt(keys::totalCash) + 100;
+    const int cash = state::cappedSum(store.getInt(keys::totalCash), 100);
     store.setInt(keys::totalCash, cash);
     trace(std::string("granted 100 cash for the ") + network + "'s video (totalCash " + std::to_string(cash) +
           ")");
@@ -346,7 +350,7 @@ void AdsManager::grant(const char* network) {
       const int reached = store.getInt(key, 0);
       if (reached < level) {
         store.setInt(key, level);
-        store.setInt(keys::Completedscore, store.getInt(keys::Completedscore) + 5);
+        store.setInt(keys::Completedscore, state::cappedSum(store.getInt(keys::Completedscore), 5));
         outcome = key + " raised from " + std::to_string(reached) + " to " + std::to_string(level);
       } else {
         outcome = key + " already at " + std::to_string(reached) + ": nothing unlocked";

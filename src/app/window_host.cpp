@@ -212,16 +212,19 @@ void WindowHost::drawFrame() {
   glViewport(0, 0, w, h);
   glClearColor(kSky[0], kSky[1], kSky[2], kSky[3]);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  sdl::TextureLookup textures;
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   if (out_->rendererReady) {
     out_->renderer.draw(e, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
     glViewport(0, 0, w, h);
-    textures = [this](std::string_view name) { return out_->renderer.textureId(name); };
   }
 #endif
-  if (!textures) textures = [this](std::string_view name) { return out_->textures->textureId(name); };
+  // The UI's pictures (panels, the splash logo) come from the window's own cache: drawn at about
+  // their size they need no mipmaps, whose first build on a software renderer costs the start-up
+  // more than the rest of the first frame.
+  const sdl::TextureLookup textures = [this](std::string_view name) {
+    return out_->textures->textureId(name);
+  };
   drawAdsAndUi(w, h, textures);
   if (!options_.window.hidden) out_->window.swap();
   if (!out_->firstFrameLogged) {

@@ -5,6 +5,7 @@
 #include "menu/level_grid.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"
+#include "state/store_counts.h"
 
 using menu::element;
 using menu::playClick;
@@ -119,7 +120,7 @@ void CameraClass::showButtonOfDisplayedDragon() {
 void CameraClass::nextv() {
   playClick();
   auto& store = host().store();
-  int d = store.getInt(keys::carselected) + 1;
+  int d = state::cappedSum(store.getInt(keys::carselected), 1);
   if (d >= keys::kDragonCount) d = 0;
   store.setInt(keys::carselected, d);
   store.setInt(keys::allfalse, 10);
@@ -129,7 +130,7 @@ void CameraClass::nextv() {
 void CameraClass::previousv() {
   playClick();
   auto& store = host().store();
-  int d = store.getInt(keys::carselected) - 1;
+  int d = state::cappedSum(store.getInt(keys::carselected), -1);
   if (d == -1) d = keys::kDragonCount - 1;
   store.setInt(keys::carselected, d);
   store.setInt(keys::allfalse, 10);

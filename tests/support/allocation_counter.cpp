@@ -7,7 +7,12 @@
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
-inline void count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+// Plain and zero-initialised, so reaching it from inside malloc never allocates.
+thread_local std::size_t t_allocations = 0;
+inline void count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
+}
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -20,6 +25,7 @@ inline void count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 
 namespace testing_support {
 std::size_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::size_t allocationCountOnThisThread() { return t_allocations; }
 #ifdef KORVALEN_COUNT_OPERATOR_NEW
 bool countsMalloc() { return false; }
 #else

@@ -9,6 +9,8 @@
 
 namespace testing_support {
 std::size_t allocationCount();
+// Only the calling thread's, for a check that other threads (the ad networks') must not disturb.
+std::size_t allocationCountOnThisThread();
 // True when every malloc of the process is counted; false when only operator new is (sanitizer builds).
 bool countsMalloc();
 }  // namespace testing_support

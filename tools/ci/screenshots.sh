@@ -14,7 +14,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
 SCREENS='
-splash | --frames 60 | not-blank colour 0.37 0.52 0.63 0.61 200 80 50 10 colour 0.36 0.39 0.64 0.48 230 190 130 10
+splash | --frames 60 | not-blank colour 0.38 0.4 0.62 0.47 200 80 50 10 colour 0.37 0.52 0.63 0.6 230 190 130 10 no-colour 0.37 0.52 0.63 0.6 200 80 50 1
 main-menu | --scene MainMenuFinal --frames 5 | not-blank colour 0.35 0.24 0.65 0.73 214 110 26 40 colour 0.33 0.13 0.67 0.22 255 255 255 10
 showroom | --scenario tests/window/screens/showroom.scenario --frames 3 | not-blank colour 0.035 0.43 0.12 0.57 214 110 26 60 colour 0.42 0.62 0.58 0.78 190 60 40 20 colour 0.37 0.83 0.63 0.92 214 110 26 50
 level-grid | --scenario tests/window/screens/level_grid.scenario --frames 3 | not-blank colour 0.05 0.2 0.3 0.3 50 110 200 40 no-colour 0.33 0.2 0.7 0.3 50 110 200 1

@@ -91,7 +91,8 @@ def add_looks(scene):
             r["texture"] = DRAGON_SKIN
             r["material"] = DRAGON_MATERIAL
         if path == "Canvas/PlayerHealth" and not has(obj, "UiRect"):
-            # On the screen, top left: without a rectangle a slider is a health bar in the world.
+            # On the screen, bottom left (the tally has the top left): without a rectangle a slider
+            # is a health bar in the world.
             obj.setdefault("components", []).insert(0, {
-                "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
-                "offsetMin": [24, 24], "offsetMax": [344, 52]})
+                "type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                "offsetMin": [24, -52], "offsetMax": [344, -24]})

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/log.h"
 #include "platform/sdl/png_file.h"
 
@@ -41,9 +44,15 @@ unsigned TextureCache::textureId(std::string_view name) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      // Rows bottom first, as GL counts them (and as the 3D renderer keeps its textures).
+      std::vector<std::uint8_t> flipped(image.pixels.size());
+      const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+      for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   image.pixels.data());
+                   flipped.data());
     }
   }
   textures_.emplace(std::string(name), id);

@@ -1,5 +1,6 @@
-// GL textures of the UI's pictures (assets/textures/NAME.png), loaded on first use and kept. Used
-// for panels and the overlay pass while the 3D renderer does not provide them.
+// GL textures of the UI's pictures (assets/textures/NAME.png), loaded on first use and kept, rows
+// bottom first as GL counts them. Panels and the overlay pass (the splash logo) draw with them; they
+// are drawn at about their size, so they have no mipmaps (cheap to make at start-up).
 #pragma once
 
 #include <filesystem>

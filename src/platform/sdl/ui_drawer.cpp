@@ -43,6 +43,9 @@ ImVec4 intersect(const ImVec4& a, const engine::Rect& r) {
           std::min(a.w, r.y + r.height)};
 }
 
+// Textures hold their rows bottom first, as GL counts them: the picture's top is at v = 1.
+const ImVec2 kPictureTopLeft{0, 1}, kPictureBottomRight{1, 0};
+
 // Titles use the bold face from this size (reference pixels) up.
 constexpr int kTitleFontSize = 36;
 // Pointer travel (pixels) after which a press on a scroll group becomes a drag.
@@ -277,8 +280,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
     switch (it.kind) {
       case ItemKind::Image:
         if (it.texture)
-          list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b, {0, 0},
-                        {1, 1}, toColor(it.color));
+          list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b,
+                        kPictureTopLeft, kPictureBottomRight, toColor(it.color));
         else
           list.AddRectFilled(a, b, toColor(it.color), 8.0f * scale);
         break;
@@ -360,7 +363,8 @@ void UiDrawer::drawOverlay(engine::Engine& engine, ImDrawList& list, const Textu
     engine::Color c = d.color;
     c.a = std::clamp(c.a, 0.0f, 1.0f);
     list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), {d.rect.x, d.rect.y},
-                  {d.rect.x + d.rect.width, d.rect.y + d.rect.height}, {0, 0}, {1, 1}, toColor(c));
+                  {d.rect.x + d.rect.width, d.rect.y + d.rect.height}, kPictureTopLeft, kPictureBottomRight,
+                  toColor(c));
   }
 }
 

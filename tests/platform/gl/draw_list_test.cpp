@@ -320,9 +320,9 @@ TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
   build();
   build();
   world_.frames(1);
-  const std::size_t before = testing_support::allocationCount();
+  const std::size_t before = testing_support::allocationCountOnThisThread();
   list_.build(world_.engine(), {0, 0, 0}, textures_);
-  EXPECT_EQ(testing_support::allocationCount() - before, 0u);
+  EXPECT_EQ(testing_support::allocationCountOnThisThread() - before, 0u);
 }
 
 }  // namespace
