@@ -12,10 +12,10 @@ std::string TimerFormat::FormatTime(int time) {
   const long long minutes = (t / 60) % 60;
   const long long seconds = t % 60;
   // Each part is two digits at least, after its own sign: -65 gives "-01:-05".
-  auto part = [](long long v, char* out) {
-    std::snprintf(out, 8, "%s%02lld", v < 0 ? "-" : "", std::llabs(v));
+  auto part = [](long long v, char (&out)[24]) {
+    std::snprintf(out, sizeof out, "%s%02lld", v < 0 ? "-" : "", std::llabs(v));
   };
-  char m[8], s[8];
+  char m[24], s[24];
   part(minutes, m);
   part(seconds, s);
   return std::string(m) + ":" + s;
