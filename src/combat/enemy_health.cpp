@@ -4,6 +4,7 @@
 #include "combat/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "state/store_counts.h"
 #include "state/tags.h"
 
 namespace combat {
@@ -51,7 +52,7 @@ void EnemyHealth::destroyMachineGun() { host().destroy(machinegun); }
 
 void EnemyHealth::lowerCount(const char* countKey) {
   auto& store = host().store();
-  store.setInt(countKey, store.getInt(countKey) - 1);
+  store.setInt(countKey, state::cappedSum(store.getInt(countKey), -1));
 }
 
 void EnemyHealth::releaseBody(engine::SceneObject* o) {
@@ -95,7 +96,8 @@ void EnemyHealth::showExplosion() {
 }
 
 void EnemyHealth::setOwnColour(engine::Color colour) {
-  if (auto* r = object().renderer()) r->material.color = colour;
+  // Its own copy of the material, so a unit drawn with a shared one changes alone.
+  if (auto* r = object().renderer()) r->instance().color = colour;
 }
 
 void EnemyHealth::pushOwnBodyUp(float force) {

@@ -8,6 +8,7 @@
 #include "mission/flow_calls.h"
 #include "mission/level_unlock.h"
 #include "state/keys.h"
+#include "state/store_counts.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void failedcompletepaused::compledpanel() {
   std::string line = "mission: success";
   if (isgameover) {
     isgameover = false;
-    store.setInt(keys::totalCash, store.getInt(keys::totalCash) + kSuccessCash);
+    store.setInt(keys::totalCash, state::cappedSum(store.getInt(keys::totalCash), kSuccessCash));
     line += ", 100 cash paid";
   }
   if (const int dragon = mission::unlockLevelForDragonInUse(store, GuiManagers::lvlNumber); dragon >= 0)

@@ -1,6 +1,7 @@
 #include "mission/level_unlock.h"
 
 #include "state/keys.h"
+#include "state/store_counts.h"
 
 namespace mission {
 
@@ -10,7 +11,7 @@ int unlockLevelForDragonInUse(engine::ProgressStore& store, int levelNumber) {
   const std::string key = keys::levelsOf(dragon);
   if (store.getInt(key) >= levelNumber) return -1;
   store.setInt(key, levelNumber);
-  store.setInt(keys::Completedscore, store.getInt(keys::Completedscore) + 5);
+  store.setInt(keys::Completedscore, state::cappedSum(store.getInt(keys::Completedscore), 5));
   return dragon;
 }
 

@@ -182,6 +182,12 @@ bool resolveObject(Command& c, const std::string& text, Target& t) {
     t.object = c.engine().findByPath(text);
     // A path may go on into children by index where no child has that name ("LevelGrid/4").
     if (!t.object) t.object = byPathOrIndex(c.engine(), text);
+    // Where no path matches, a behaviour ("falsee", "Class#2") names the object it is on.
+    if (!t.object && text.find('/') == std::string::npos && engine::ClassRegistry::instance().find(head)) {
+      Target b;
+      if (!resolveBehaviour(c, text, b)) return false;
+      t.object = &b.behaviour->object();
+    }
     return true;  // a missing path is a gone object; callers that need it say so
   }
   // A field holding an object may go on into its children: "GuiManagers.levelsPanel/4" is the fifth

@@ -104,7 +104,11 @@ void text(Command& c) {
   engine::SceneObject* o;
   if (!expectedObject(c, o)) return;
   if (!o->label()) return c.fail("'" + o->path() + "' has no label");
-  c.expect(o->label()->text == c.rest(3), "'" + o->label()->text + "'");
+  // A text in double quotes is compared without them, so a trailing space can be expected.
+  const std::string want = c.rest(3);
+  const bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
+  const std::string& shown = o->label()->text;
+  c.expect(shown == want || (quoted && shown == want.substr(1, want.size() - 2)), "'" + shown + "'");
 }
 
 void plays(Command& c) {

@@ -188,6 +188,25 @@ TEST(EnemyHealth, StartResetsHealthAndColourWhateverTheSceneSet) {
   }
 }
 
+// A unit drawn with a shared material (one paint for a whole fleet) still shows its own white and, as a
+// wreck, its own black, and the other units drawing with that material keep their paint.
+TEST(EnemyHealth, OwnColourShowsOverASharedMaterial) {
+  for (Kind kind : kKinds) {
+    SCOPED_TRACE(kindName(kind));
+    UnitWorld world;
+    auto& w = world.w;
+    w.engine().sharedMaterial("fleet").color = {0, 0, 1, 1};
+    Unit u = world.build(kind);
+    u.body->renderer()->sharedMaterial = "fleet";
+    w.frames(1);
+    EXPECT_EQ(u.body->renderer()->shown().color, engine::Color::white());
+    world.hit(u);
+    w.frames(100);  // past the blackening of every kind
+    EXPECT_EQ(u.body->renderer()->shown().color, engine::Color::black());
+    EXPECT_EQ(w.engine().sharedMaterial("fleet").color, (engine::Color{0, 0, 1, 1}));
+  }
+}
+
 // Hits to kill along the damage tiers; the health after each hit pins the damage itself.
 TEST(EnemyHealth, DamageTiersByLayoutIndex) {
   struct Tier {

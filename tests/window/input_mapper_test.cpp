@@ -210,4 +210,41 @@ TEST(InputMapperTest, ControllerButtonsHoldAndBIsBack) {
   EXPECT_FALSE(f.state.getKeyDown(engine::Key::Back));
 }
 
+// The dragon's fire and boost from the keyboard and a controller, and looking with the right stick.
+TEST(InputMapperTest, FireBoostAndLookFromKeysAndController) {
+  sdl::InputMapper m;
+  Frame f{m, {}};
+  f.run(
+      {key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE), key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT)});
+  EXPECT_TRUE(f.state.fireHeld);
+  EXPECT_TRUE(f.state.boostHeld);
+  f.run({key(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE), key(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT)});
+  EXPECT_FALSE(f.state.fireHeld);
+  EXPECT_FALSE(f.state.boostHeld);
+
+  SDL_Event trigger{};
+  trigger.type = SDL_CONTROLLERAXISMOTION;
+  trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  trigger.caxis.value = 30000;
+  SDL_Event look{};
+  look.type = SDL_CONTROLLERAXISMOTION;
+  look.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+  look.caxis.value = -32767;  // pushed up
+  SDL_Event boost{};
+  boost.type = SDL_CONTROLLERBUTTONDOWN;
+  boost.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+  f.run({trigger, look, boost});
+  EXPECT_TRUE(f.state.fireHeld);
+  EXPECT_TRUE(f.state.boostHeld);
+  EXPECT_NEAR(f.state.look.y, 1.0f, 0.01f);
+  EXPECT_TRUE(f.state.held("Fire"));
+
+  // Focus lost: nothing stays held.
+  m.releaseAll();
+  f.run({});
+  EXPECT_FALSE(f.state.fireHeld);
+  EXPECT_FALSE(f.state.boostHeld);
+  EXPECT_EQ(f.state.look.y, 0.0f);
+}
+
 }  // namespace

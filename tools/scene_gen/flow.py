@@ -98,14 +98,18 @@ def panels():
         button("SoundOff", "SOUND OFF", "Canvas/SoundSwitch", "soundsbtn", "soudoff",
                rect((1, 1), (1, 1), (-300, -110), (-40, -40)), active=False),
     ]}, rect((0, 0), (1, 1)), DIM_COLOR)
+    completed_buttons = panel_buttons([
+        ("Next", "NEXT", ctl, "nextFn", flow),
+        ("WatchVideo", "+100 CASH (VIDEO)", ctl, "watchfreeCash", flow),
+        ("Restart", "RESTART", ctl, "restartFn", flow),
+        ("Menu", "MENU", ctl, "menuFn", flow),
+    ])
+    # Next also runs the level-complete handler that opens the next level of the six-level screen.
+    next_click = completed_buttons[0]["components"][-1]["onClick"]
+    next_click.append({"target": flow, "class": "completepenals", "operation": "completedd"})
     completed = ui({"name": "Completed", "active": False, "children": [
         label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
-        *panel_buttons([
-            ("Next", "NEXT", ctl, "nextFn", flow),
-            ("WatchVideo", "+100 CASH (VIDEO)", ctl, "watchfreeCash", flow),
-            ("Restart", "RESTART", ctl, "restartFn", flow),
-            ("Menu", "MENU", ctl, "menuFn", flow),
-        ]),
+        *completed_buttons,
     ]}, centred(720, 560, 0, 80), PANEL_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
         label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
@@ -274,7 +278,7 @@ def add_flow(scene):
             "paused": "Canvas/Paused",
             "failedtext": "Canvas/FailedText",
             "completedtext": "Canvas/CompletedText",
-        }]},
+        }, {"type": "completepenals"}]},
         {"name": "Finish", "tag": "Finish", "position": vec(*FINISH_AT),
          "components": [{"type": "Renderer", "mesh": "box", "color": vec(1, 0.8, 0.1, 0.5)},
                         {"type": "BoxCollider", "size": vec(24, 24, 24), "trigger": True}]},

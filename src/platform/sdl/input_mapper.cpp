@@ -114,6 +114,9 @@ void InputMapper::releaseAll() {
   keysHeld_ = 0;
   buttonsHeld_ = 0;
   stickX_ = stickY_ = 0;
+  padFire_ = padBoost_ = false;
+  fireTrigger_ = boostTrigger_ = 0;
+  lookX_ = lookY_ = 0;
 }
 
 void InputMapper::openController(int deviceIndex) {
@@ -198,6 +201,8 @@ bool InputMapper::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       buttonsHeld_ = std::max(0, buttonsHeld_ + (down ? 1 : -1));
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padFire_ = down;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) padBoost_ = down;
       if (down &&
           (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK))
         backDown_ = true;
@@ -207,6 +212,10 @@ bool InputMapper::handle(const SDL_Event& e) {
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = stickValue(e.caxis.value);
       // The stick's y grows downward; the game's "Vertical" grows upward.
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = -stickValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) lookX_ = stickValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) lookY_ = -stickValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) fireTrigger_ = stickValue(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) boostTrigger_ = stickValue(e.caxis.value);
       return true;
     default:
       return false;
@@ -234,6 +243,12 @@ void InputMapper::writeTo(engine::InputState& input) const {
   // Keys win over the stick when both are used at once.
   input.horizontal = keyX != 0 ? keyX : stickX_;
   input.vertical = keyY != 0 ? keyY : stickY_;
+  // Fire: Space or Ctrl, a controller's A or right trigger. Boost: Shift, X or the left trigger.
+  // (The on-screen fire button is a touch the game's touch controls read for themselves.)
+  input.fireHeld = held(SDL_SCANCODE_SPACE, SDL_SCANCODE_LCTRL) || keyState_[SDL_SCANCODE_RCTRL] ||
+                   padFire_ || fireTrigger_ > 0.5f;
+  input.boostHeld = held(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT) || padBoost_ || boostTrigger_ > 0.5f;
+  input.look = {lookX_, lookY_};
 }
 
 }  // namespace sdl

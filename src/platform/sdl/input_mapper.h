@@ -60,6 +60,11 @@ class InputMapper {
   int buttonsHeld_ = 0;
   bool keyState_[SDL_NUM_SCANCODES]{};
   float stickX_ = 0, stickY_ = 0;
+  // The controller's fire and boost controls (A or the right trigger; X or the left trigger) and its
+  // right stick for looking.
+  bool padFire_ = false, padBoost_ = false;
+  float fireTrigger_ = 0, boostTrigger_ = 0;
+  float lookX_ = 0, lookY_ = 0;
   std::vector<SDL_GameController*> controllers_;
   float pointToPixelX_ = 1, pointToPixelY_ = 1;
   int pixelsWide_ = 1280, pixelsHigh_ = 720;
