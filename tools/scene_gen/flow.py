@@ -120,9 +120,9 @@ def panels():
         ]),
     ]}, centred(720, 480, 0, 80), PANEL_COLOR)
     captions = [
-        label("CompletedText", "MISSION COMPLETE", 64, active=False, layout=centred(900, 90, 0, 112, 0.5, 0),
+        label("CompletedText", "MISSION COMPLETE", 64, active=False, layout=centred(660, 90, -25, 112, 0.5, 0),
               color=(1, 0.85, 0.2, 1)),
-        label("FailedText", "MISSION FAILED", 64, active=False, layout=centred(900, 90, 0, 112, 0.5, 0),
+        label("FailedText", "MISSION FAILED", 64, active=False, layout=centred(660, 90, -25, 112, 0.5, 0),
               color=(0.95, 0.25, 0.2, 1)),
     ]
     return captions, [paused, completed, failed]
