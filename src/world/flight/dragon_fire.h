@@ -19,8 +19,8 @@ class DragonFire : public engine::Behaviour {
   engine::TemplateRef fireball{"Fireball"};
   engine::ObjectRef mouth;          // where fireballs leave; the dragon itself when unset
   engine::ObjectRef touchControls;  // the on-screen fire button (optional)
-  float rate = 8;                   // fireballs per second while held
-  int poolSize = 16;
+  float rate = 11;                  // fireballs per second while held
+  int poolSize = 22;
   float assistAngle = 8;  // degrees off the crosshair a unit may be and still draw the shot
   float assistRange = 200;
   int fired = 0;  // fireballs launched in this scene
