@@ -208,6 +208,10 @@ void WindowHost::pollEvents() {
     e.input().clearFrameEvents();
     e.input().touches.clear();
     e.input().anyHeld = false;
+  } else if (out_->input.backPressed()) {
+    // On the desktop Escape (and a phone's Back key) pauses a mission the way the pause button does;
+    // a pause already up, or an end screen, is left as it is.
+    pauseMission(e);
   }
 }
 
