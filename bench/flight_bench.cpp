@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/headless_host.h"
+#include "busiest_mission.h"
 #include "combat/localhealth_player.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -29,10 +30,7 @@ void BM_GamePlayFlightFireRoutesLayout31(benchmark::State& state) {
   options.audio = false;
   app::HeadlessHost host(options);
   engine::Engine& e = host.engine();
-  e.store().setInt("levelsSelect", 31);
-  GuiManagers::lvlNumber = 32;
-  e.loadSceneNow("GamePlay");
-  e.frame(1.0f / 60.0f);
+  bench_support::loadBusiestMission(e);
   // No passing aircraft: their waves are clones, which are not the steady frame this measures.
   if (auto* waves = e.findByPath("Aircraft")) e.destroy(waves->ref());
   engine::SceneObject* dragon = e.findWithTag("Player");

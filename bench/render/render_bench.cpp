@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "../busiest_mission.h"
 #include "app/headless_host.h"
-#include "combat/enemy_missile_script.h"
-#include "combat/localhealth_player.h"
-#include "combat/lookatplayer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "menu/gui_managers.h"
@@ -122,32 +120,12 @@ int main(int argc, char** argv) {
                 renderer.stats().drawCalls, renderer.stats().objectsDrawn);
     return 0;
   }
-  e.store().setInt("levelsSelect", 31);
-  GuiManagers::lvlNumber = 32;
-  if (!e.loadSceneNow("GamePlay")) {
+  if (!bench_support::loadBusiestMission(e)) {
     std::fprintf(stderr, "render bench: cannot load GamePlay\n");
     return 1;
   }
-  e.frame(1.0f / 60.0f);
 
-  engine::SceneObject* dragon = e.findWithTag("Player");
-  engine::Vec3 hover{0, 40, 0};
-  bool placed = false;
-  e.forEachBehaviour<lookatplayer>([&](lookatplayer& launcher) {
-    if (placed) return;
-    hover = launcher.object().position() + engine::Vec3{0, 25, 0};
-    placed = true;
-  });
-  int launched = 0;
-  auto keepMissilesInFlight = [&] {
-    int n = 0;
-    e.forEachBehaviour<EnemyMissileScript>([&](EnemyMissileScript&) { ++n; });
-    for (; n < kMissiles; ++n, ++launched) {
-      const float a = 0.7f * float(launched);
-      e.clone("HomingMissile", hover + engine::Vec3{150 * std::cos(a), 30, 150 * std::sin(a)},
-              engine::kIdentity);
-    }
-  };
+  bench_support::MissileBarrage barrage(e);
   // Blasts are left to the scene's end; the bench keeps the newest few so every frame shows some.
   std::vector<engine::ObjectRef> blasts;
   auto keepFewBlasts = [&] {
@@ -156,18 +134,6 @@ int main(int argc, char** argv) {
       if (o.parent() == nullptr && o.name() == "MissileBlast") blasts.push_back(o.ref());
     });
     for (std::size_t i = 0; i + 4 < blasts.size(); ++i) e.destroy(blasts[i]);
-  };
-  auto hold = [&] {
-    if (dragon == nullptr) return;
-    dragon->setPosition(hover);
-    if (auto* body = dragon->rigidBody()) body->setVelocity({0, 0, 0});
-  };
-  auto players = e.findBehaviours<localhealthPlayer>();
-  localhealthPlayer* player = players.empty() ? nullptr : players.front();
-  auto topUp = [&] {
-    if (player == nullptr) return;
-    player->health = 100.0f;
-    player->onetime = true;
   };
   // One unit's own explosion stays on screen throughout.
   bool shownExplosion = false;
@@ -179,11 +145,11 @@ int main(int argc, char** argv) {
   });
 
   auto step = [&] {
-    hold();
-    keepMissilesInFlight();
+    barrage.hold();
+    barrage.keepInFlight(kMissiles);
     keepFewBlasts();
     e.frame(1.0f / 60.0f);
-    topUp();
+    barrage.topUp();
   };
   auto render = [&] {
     window.begin();
@@ -222,7 +188,7 @@ int main(int argc, char** argv) {
   }
   const double cpuPerFrame = (processCpuMs() - cpu0) / double(frames);
   if (screenshot != nullptr) {
-    if (closeUp && dragon != nullptr) {
+    if (engine::SceneObject* dragon = barrage.dragon(); closeUp && dragon != nullptr) {
       // The picture from just behind the dragon, to look at the models.
       if (engine::SceneObject* cam = e.findByPath("CameraRig/MainCamera")) {
         cam->setPosition(dragon->position() + dragon->rotation() * engine::Vec3{-6, 5, -14});
@@ -248,7 +214,7 @@ int main(int argc, char** argv) {
               kHeight, frames, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               threads ? threads : "(default)");
   std::printf("  units on the map: %d vehicles, %d helicopters, %d boats; missiles launched: %d\n", vehicles,
-              helis, ships, launched);
+              helis, ships, barrage.launched());
   std::printf("  whole frame (game + draw): p50 %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms (%.0f fps)\n",
               f.p50, f.p99, f.max, f.mean, 1000.0 / f.mean);
   std::printf("  drawing only:              p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.p50, r.p99, r.max);

@@ -28,15 +28,43 @@ bool countsDone(const engine::ProgressStore& store) {
 }
 }  // namespace
 
-bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitSeconds,
-                 AutoplayResult& result) {
-  result = {};
+bool startAutoplayMission(engine::Engine& host, int level) {
   host.store().setInt(keys::levelsSelect, (level - 1) % kLayouts);
   // A fresh mission, as the menu starts one: no outcome left over from an earlier run.
   host.store().setInt(keys::CompleteFailed, 0);
   setLevelNumber(level);
-  if (!host.loadSceneNow("GamePlay")) return false;
-  const bool hasOutcome = !host.behavioursOfClass("failedcompletepaused", true).empty();
+  return host.loadSceneNow("GamePlay");
+}
+
+bool hasOutcomeController(engine::Engine& host) {
+  return !host.behavioursOfClass("failedcompletepaused", true).empty();
+}
+
+MissionOutcome missionOutcome(const engine::ProgressStore& store, bool hasOutcome) {
+  const int outcome = store.getInt(keys::CompleteFailed);
+  if (outcome == keys::kSuccess) return MissionOutcome::Won;
+  if (outcome == keys::kFailure) return MissionOutcome::Lost;
+  if (!hasOutcome && outcome == 0 && countsDone(store)) return MissionOutcome::Won;
+  return MissionOutcome::Open;
+}
+
+void AutoplayDemo::beforeFrame(engine::Engine& host) {
+  if (!flying_) return;
+  if (hasOutcome_ < 0) hasOutcome_ = hasOutcomeController(host) ? 1 : 0;
+  if (host.currentScene() != "GamePlay" ||
+      missionOutcome(host.store(), hasOutcome_ == 1) != MissionOutcome::Open) {
+    // The player has the controls from here: the outcome panel, the menus.
+    flying_ = false;
+    return;
+  }
+  pilot_.steer(host, host.input());
+}
+
+bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitSeconds,
+                 AutoplayResult& result) {
+  result = {};
+  if (!startAutoplayMission(host, level)) return false;
+  const bool hasOutcome = hasOutcomeController(host);
   const double start = host.time().time;
   world::AutoPilot pilot;
   float lastHealth = 100;
@@ -60,12 +88,12 @@ bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitS
                      host.input().fireHeld);
       }
     }
-    const int outcome = host.store().getInt(keys::CompleteFailed);
-    if (outcome == keys::kSuccess || (!hasOutcome && outcome == 0 && countsDone(host.store()))) {
+    const MissionOutcome outcome = missionOutcome(host.store(), hasOutcome);
+    if (outcome == MissionOutcome::Won) {
       result.won = true;
       break;
     }
-    if (outcome == keys::kFailure) {
+    if (outcome == MissionOutcome::Lost) {
       result.lost = true;
       break;
     }

@@ -17,15 +17,18 @@ const char* const kUsage =
     "  --fullscreen          start in full screen (F11 switches while playing)\n"
     "  --fps-cap N           draw at most N frames a second (1 to 1000; default: the display's rate)\n"
     "  --scene NAME          start with the scene NAME instead of the first of the build list\n"
-    "  --screenshot FILE     draw --frames frames off screen (after --scenario, if given) and write\n"
-    "                        the last one to FILE as a PNG; needs a display (Xvfb will do)\n"
+    "  --screenshot FILE     draw --frames frames off screen (after --scenario, or of the --autoplay\n"
+    "                        mission, if given) and write the last one to FILE as a PNG; needs a\n"
+    "                        display (Xvfb will do)\n"
     "  --frames N            frames to draw for --screenshot (1 to 100000, default 1)\n"
     "  --headless            run without a window or sound device: a scenario, or the demo\n"
     "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
     "                        1 when one did not, 2 on a malformed scenario or command line\n"
     "  --demo                run the built-in demo scenario headless and print what happened\n"
-    "  --autoplay LEVEL      let the autopilot fly level LEVEL (1 to 6000) headless through the\n"
-    "                        player's controls and print the outcome; exit 0 when it won, 1 when not\n"
+    "  --autoplay LEVEL      let the autopilot fly level LEVEL (1 to 6000) through the player's\n"
+    "                        controls: in the window as a demo (Escape still pauses), or with\n"
+    "                        --screenshot off screen; with --headless or without a display it prints\n"
+    "                        the outcome and exits 0 when it won, 1 when not\n"
     "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
     "  --assets DIR          read scenes, templates, sounds and pictures from DIR\n"
     "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
@@ -156,10 +159,16 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
   }
   if (out.autoplayLevel > 0) {
-    if (out.demo || !out.scenario.empty() || !out.screenshot.empty() || !out.scene.empty())
-      return error = "--autoplay runs on its own, without a scenario, the demo, a scene or a screenshot",
-             false;
-    out.mode = RunMode::Autoplay;
+    if (out.demo || !out.scenario.empty() || !out.scene.empty())
+      return error = "--autoplay flies its own mission, without a scenario, the demo or a scene", false;
+    if (!out.screenshot.empty()) {
+      if (headless) return error = "--screenshot draws frames and cannot run --headless", false;
+      out.mode = RunMode::Screenshot;
+    } else if (framesGiven) {
+      return error = "--frames goes with --screenshot", false;
+    } else {
+      out.mode = headless ? RunMode::Autoplay : RunMode::AutoplayWindow;
+    }
     return true;
   }
   if (!out.screenshot.empty()) {

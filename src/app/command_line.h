@@ -9,7 +9,9 @@
 
 namespace app {
 
-enum class RunMode { Window, Headless, Screenshot, Autoplay, Help };
+// Autoplay is the autopilot's headless run; AutoplayWindow its demo in the window (a screenshot of
+// it is Screenshot with `autoplayLevel` set).
+enum class RunMode { Window, Headless, Screenshot, Autoplay, AutoplayWindow, Help };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -27,7 +29,7 @@ struct CommandLine {
   std::filesystem::path screenshot;
   int frames = 1;
   std::string scene;
-  int autoplayLevel = 0;  // 1 to 6000 with --autoplay
+  int autoplayLevel = 0;  // 1 to 6000 with --autoplay, else 0
 };
 
 // Limits of the values.

@@ -28,7 +28,7 @@ bool pauseMission(engine::Engine& e) {
         const engine::OperationInfo* op = beh->classInfo().operation(kPauseOperation);
         if (op)
           e.guarded(
-              *beh, "pause on focus loss", [&] { op->call(*beh, {}); }, kPauseOperation);
+              *beh, "pause from the window", [&] { op->call(*beh, {}); }, kPauseOperation);
         return;
       }
     });

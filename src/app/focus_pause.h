@@ -1,5 +1,5 @@
-// What the window does when the player leaves it during a mission (focus lost, minimised): pause as
-// the pause button does, so the pause panel is up on return.
+// What the window does when the player leaves a mission (focus lost, minimised) or presses Escape or
+// Back in it: pause as the pause button does, so the pause panel is up.
 #pragma once
 
 namespace engine {

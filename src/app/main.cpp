@@ -1,5 +1,6 @@
 // korvalen: the game. It opens its window where there is a display; without one (or with
-// --headless) it runs a scenario, or the demo. --screenshot draws frames off screen into a PNG.
+// --headless) it runs a scenario, or the demo. --autoplay lets the autopilot fly a mission, in the
+// window or headless. --screenshot draws frames off screen into a PNG.
 #include <time.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,16 @@ int runAutoplayHeadless(const app::CommandLine& cl) {
   return result.won ? 0 : 1;
 }
 
+// Makes the window fly the --autoplay mission: its start in place of the first scene, and the
+// autopilot on the controls each frame.
+void flyAutoplay(const app::CommandLine& cl, app::WindowRunOptions& o) {
+  if (cl.autoplayLevel <= 0) return;
+  const int level = cl.autoplayLevel;
+  o.startScene = [level](engine::Engine& e) { return app::startAutoplayMission(e, level); };
+  auto demo = std::make_shared<app::AutoplayDemo>();
+  o.beforeFrame = [demo](engine::Engine& e) { demo->beforeFrame(e); };
+}
+
 app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::HeadlessOptions& host,
                                     bool hidden) {
   app::WindowRunOptions o;
@@ -137,6 +149,7 @@ app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::Headl
   o.fpsCap = cl.fpsCap;
   o.scene = cl.scene;
   o.processStart = kProcessStart;
+  flyAutoplay(cl, o);
   return o;
 }
 
@@ -172,6 +185,27 @@ int runScreenshot(const app::CommandLine& cl) {
   }
   std::cout << "korvalen: wrote " << cl.screenshot.string() << "\n";
   return code;
+}
+
+// The autopilot's demo in the window; without a display or a window it is the headless run.
+int runAutoplayWindow(const app::CommandLine& cl) {
+  if (!sdl::displayNamed()) {
+    std::fprintf(stderr, "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), flying headless\n");
+    return runAutoplayHeadless(cl);
+  }
+  app::HeadlessOptions host;
+  std::string why;
+  if (!hostOptions(cl, host, why)) return usageError(why);
+  {
+    app::WindowHost window(windowOptions(cl, host, false));
+    if (window.open(why)) return window.run();
+    if (window.sceneFailed()) {
+      std::fprintf(stderr, "korvalen: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  std::fprintf(stderr, "korvalen: no window (%s), flying headless\n", why.c_str());
+  return runAutoplayHeadless(cl);
 }
 
 int runWindow(const app::CommandLine& cl) {
@@ -213,6 +247,8 @@ int main(int argc, char** argv) {
       return runScreenshot(cl);
     case app::RunMode::Autoplay:
       return runAutoplayHeadless(cl);
+    case app::RunMode::AutoplayWindow:
+      return runAutoplayWindow(cl);
     case app::RunMode::Window:
       return runWindow(cl);
   }

@@ -136,7 +136,13 @@ bool WindowHost::open(std::string& why) {
   const std::string first = !options_.scene.empty()           ? options_.scene
                             : e.library().buildList().empty() ? std::string()
                                                               : e.library().buildList().front().name;
-  if (first.empty()) {
+  if (options_.startScene) {
+    if (!options_.startScene(e)) {
+      why = "cannot start the first scene (see the log)";
+      sceneFailed_ = true;
+      return false;
+    }
+  } else if (first.empty()) {
     engine::Log::warning("window: the build list has no scenes");
   } else if (!e.loadSceneNow(first)) {
     why = "cannot load the scene '" + first + "' (see the log)";
@@ -202,6 +208,10 @@ void WindowHost::pollEvents() {
     e.input().clearFrameEvents();
     e.input().touches.clear();
     e.input().anyHeld = false;
+  } else if (out_->input.backPressed()) {
+    // On the desktop Escape (and a phone's Back key) pauses a mission the way the pause button does;
+    // a pause already up, or an end screen, is left as it is.
+    pauseMission(e);
   }
 }
 
@@ -286,6 +296,7 @@ bool WindowHost::step(int frames, float frameTime) {
   engine::Engine& e = host_->engine();
   for (int i = 0; i < frames && running_; ++i) {
     pollEvents();
+    if (options_.beforeFrame) options_.beforeFrame(e);
     e.frame(frameTime);
     drawFrame();
     if (e.quitRequested() || e.system().quitAsked()) running_ = false;
@@ -305,6 +316,7 @@ int WindowHost::run() {
     const auto now = Clock::now();
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
     last = now;
+    if (options_.beforeFrame) options_.beforeFrame(e);
     e.frame(dt);
     if (e.quitRequested() || e.system().quitAsked()) break;
     if (out_->minimised) {

@@ -20,6 +20,11 @@ struct WindowRunOptions {
   sdl::WindowOptions window;
   int fpsCap = 0;     // 0: as fast as vsync allows
   std::string scene;  // the first scene; empty: build index 0
+  // When set, starts the first scene in place of `scene` (false: it did not load).
+  std::function<bool(engine::Engine&)> startScene;
+  // When set, runs each frame after the player's input is written and before the frame: a demo
+  // pilot's hand on the controls.
+  std::function<void(engine::Engine&)> beforeFrame;
   // When the process started, for the start-up time of the first drawn frame.
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };

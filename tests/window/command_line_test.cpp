@@ -26,6 +26,27 @@ TEST(CommandLineTest, ModesFollowTheOptions) {
   EXPECT_EQ(parse({"--fullscreen", "--help"}).mode, app::RunMode::Help);
 }
 
+TEST(CommandLineTest, AutoplayFliesInTheWindowHeadlessOrOffScreen) {
+  const app::CommandLine window = parse({"--autoplay", "1"});
+  EXPECT_EQ(window.mode, app::RunMode::AutoplayWindow);
+  EXPECT_EQ(window.autoplayLevel, 1);
+  const app::CommandLine headless = parse({"--autoplay", "6000", "--headless", "--frame-time", "0.03"});
+  EXPECT_EQ(headless.mode, app::RunMode::Autoplay);
+  EXPECT_EQ(headless.autoplayLevel, 6000);
+  // The order of the options does not matter.
+  EXPECT_EQ(parse({"--headless", "--autoplay", "7"}).mode, app::RunMode::Autoplay);
+  const app::CommandLine shot = parse({"--screenshot", "a.png", "--frames", "240", "--autoplay", "1"});
+  EXPECT_EQ(shot.mode, app::RunMode::Screenshot);
+  EXPECT_EQ(shot.autoplayLevel, 1);
+  EXPECT_EQ(shot.frames, 240);
+  const app::CommandLine sized = parse({"--autoplay", "3", "--window", "800x600", "--fps-cap", "30"});
+  EXPECT_EQ(sized.mode, app::RunMode::AutoplayWindow);
+  EXPECT_EQ(sized.width, 800);
+  EXPECT_EQ(sized.fpsCap, 30);
+  // Without --autoplay no mode flies.
+  EXPECT_EQ(parse({"--screenshot", "a.png"}).autoplayLevel, 0);
+}
+
 TEST(CommandLineTest, WindowOptions) {
   const app::CommandLine cl =
       parse({"--window", "1920x1080", "--fullscreen", "--fps-cap", "30", "--scene", "GamePlay"});
@@ -68,6 +89,20 @@ TEST(CommandLineTest, MalformedLinesAreRefused) {
       {"--scenario"},
       {"--data-dir", ""},
       {"--headless", "--scene", "GamePlay"},
+      {"--autoplay", "0"},
+      {"--autoplay", "6001"},
+      {"--autoplay", "-1"},
+      {"--autoplay", "1.5"},
+      {"--autoplay", ""},
+      {"--autoplay", "99999999999999999999"},
+      {"--autoplay"},
+      {"--autoplay", "1", "--scenario", "a.scenario"},
+      {"--autoplay", "1", "--demo"},
+      {"--autoplay", "1", "--scene", "GamePlay"},
+      {"--scene", "MainMenu", "--autoplay", "1"},
+      {"--autoplay", "1", "--screenshot", "a.png", "--headless"},
+      {"--autoplay", "1", "--frames", "10"},  // without --screenshot
+      {"--autoplay", "1", "--headless", "--frames", "10"},
       {"--fly"},
   };
   for (const auto& args : bad) {

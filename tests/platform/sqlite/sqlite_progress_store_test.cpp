@@ -226,13 +226,14 @@ TEST_F(SqliteProgressStoreTest, ReadsAllocateNothing) {
   store->setString(stringKey, "Ada");
   store->commitFrame();
   const ProgressStore& reader = *store;
+  // This thread only: the store's checkpoint thread may be working at the same moment.
 
-  const std::size_t before = testing_support::allocationCount();
+  const std::size_t before = testing_support::allocationCountOnThisThread();
   int sum = reader.getInt(intKey) + reader.getInt("campaign.chapter_four.not_played_yet_at_all", 1);
   float time = reader.getFloat(floatKey);
   bool known = reader.hasKey(stringKey) && reader.kindOf(floatKey) == ValueKind::Float;
   std::string name = reader.getString(stringKey);
-  EXPECT_EQ(testing_support::allocationCount(), before);
+  EXPECT_EQ(testing_support::allocationCountOnThisThread(), before);
   EXPECT_EQ(sum, 4);
   EXPECT_EQ(time, 42.5f);
   EXPECT_TRUE(known);
