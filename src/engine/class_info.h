@@ -42,7 +42,7 @@ struct OperationInfo {
   std::function<std::optional<float>(Behaviour&, const OperationArg&)> call;
 };
 
-// The spec of a field of type F: its kind and, for a component reference, which component.
+// What a field of type F is: its kind and, for a component reference, which component.
 template <class F>
 FieldSpec fieldSpecOf(std::string name) {
   FieldSpec spec{std::move(name), fieldKindOf<F>(), nullptr, {}};
