@@ -187,11 +187,16 @@ int runScreenshot(const app::CommandLine& cl) {
   return code;
 }
 
-// The autopilot's demo in the window; without a display or a window it is the headless run.
-int runAutoplayWindow(const app::CommandLine& cl) {
+// Opens the window and plays in it. Without a display, or when no window opens, `fallback` runs
+// headless instead, after one line saying why (`doing` says what the fallback does) on `notice`.
+// A scene that cannot load while a display is there is an error, not a fallback: the demo would hide
+// the mistake.
+int runInWindowOr(const app::CommandLine& cl, int (*fallback)(const app::CommandLine&), const char* doing,
+                  std::FILE* notice) {
   if (!sdl::displayNamed()) {
-    std::fprintf(stderr, "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), flying headless\n");
-    return runAutoplayHeadless(cl);
+    std::fprintf(notice, "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), %s\n", doing);
+    std::fflush(notice);
+    return fallback(cl);
   }
   app::HeadlessOptions host;
   std::string why;
@@ -204,29 +209,19 @@ int runAutoplayWindow(const app::CommandLine& cl) {
       return 2;
     }
   }
-  std::fprintf(stderr, "korvalen: no window (%s), flying headless\n", why.c_str());
-  return runAutoplayHeadless(cl);
+  std::fprintf(notice, "korvalen: no window (%s), %s\n", why.c_str(), doing);
+  std::fflush(notice);
+  return fallback(cl);
+}
+
+// The autopilot's demo in the window; the notice goes to stderr so that the headless run's output
+// stays exactly what it is with --headless.
+int runAutoplayWindow(const app::CommandLine& cl) {
+  return runInWindowOr(cl, runAutoplayHeadless, "flying headless", stderr);
 }
 
 int runWindow(const app::CommandLine& cl) {
-  if (!sdl::displayNamed()) {
-    std::cout << "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), playing the headless demo\n";
-    return runHeadless(cl);
-  }
-  app::HeadlessOptions host;
-  std::string why;
-  if (!hostOptions(cl, host, why)) return usageError(why);
-  {
-    app::WindowHost window(windowOptions(cl, host, false));
-    if (window.open(why)) return window.run();
-    if (window.sceneFailed()) {
-      // A display is there: falling back to the demo would hide the mistake.
-      std::fprintf(stderr, "korvalen: %s\n", why.c_str());
-      return 2;
-    }
-  }
-  std::cout << "korvalen: no window (" << why << "), playing the headless demo\n";
-  return runHeadless(cl);
+  return runInWindowOr(cl, runHeadless, "playing the headless demo", stdout);
 }
 
 }  // namespace

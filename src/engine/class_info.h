@@ -25,7 +25,7 @@ class Behaviour;
 // A Ref<T> field whose T is not in the component table: a programming error, stopped at start-up.
 [[noreturn]] void missingComponentKind(const std::string& field);
 
-struct FieldInfo : FieldSpec {
+struct FieldInfo : FieldType {
   // Address of the field in an instance, or of the class-wide variable for a static field.
   std::function<void*(Behaviour*)> address;
   bool isStatic = false;
@@ -44,13 +44,13 @@ struct OperationInfo {
 
 // What a field of type F is: its kind and, for a component reference, which component.
 template <class F>
-FieldSpec fieldSpecOf(std::string name) {
-  FieldSpec spec{std::move(name), fieldKindOf<F>(), nullptr, {}};
+FieldType fieldSpecOf(std::string name) {
+  FieldType fieldType{std::move(name), fieldKindOf<F>(), nullptr, {}};
   if constexpr (IsComponentRef<F>::value) {
-    spec.component = componentKindOfType(componentType<typename IsComponentRef<F>::Component>());
-    if (!spec.component) missingComponentKind(spec.name);
+    fieldType.component = componentKindOfType(componentType<typename IsComponentRef<F>::Component>());
+    if (!fieldType.component) missingComponentKind(fieldType.name);
   }
-  return spec;
+  return fieldType;
 }
 
 struct ClassInfo {

@@ -192,8 +192,8 @@ const ComponentKind* componentKindOfType(int type) {
   return nullptr;
 }
 
-std::string fieldKindName(const FieldSpec& spec) {
-  switch (spec.kind) {
+std::string fieldKindName(const FieldType& fieldType) {
+  switch (fieldType.kind) {
     case FieldKind::Bool:
       return "true or false";
     case FieldKind::Int:
@@ -223,12 +223,16 @@ std::string fieldKindName(const FieldSpec& spec) {
       return "a sound clip name";
     case FieldKind::Choice: {
       std::string s;
-      for (size_t i = 0; i < spec.choices.size(); ++i)
-        s += (i == 0 ? "" : i + 1 == spec.choices.size() ? " or " : ", ") + ("\"" + spec.choices[i] + "\"");
+      for (size_t i = 0; i < fieldType.choices.size(); ++i)
+        s += (i == 0                              ? ""
+              : i + 1 == fieldType.choices.size() ? " or "
+                                                  : ", ") +
+             ("\"" + fieldType.choices[i] + "\"");
       return s;
     }
     case FieldKind::ComponentRef:
-      return "the path of an object with a " + (spec.component ? spec.component->name : std::string("?"));
+      return "the path of an object with a " +
+             (fieldType.component ? fieldType.component->name : std::string("?"));
     case FieldKind::FloatMap:
       return "a JSON object of numbers";
     case FieldKind::LinePoints:
@@ -239,10 +243,10 @@ std::string fieldKindName(const FieldSpec& spec) {
   return "?";
 }
 
-ObjectRef* objectHandle(const FieldSpec& spec, void* field) {
-  if (spec.kind == FieldKind::Object) return static_cast<ObjectRef*>(field);
-  if (spec.kind == FieldKind::ComponentRef && spec.component && spec.component->refHandle)
-    return spec.component->refHandle(field);
+ObjectRef* objectHandle(const FieldType& fieldType, void* field) {
+  if (fieldType.kind == FieldKind::Object) return static_cast<ObjectRef*>(field);
+  if (fieldType.kind == FieldKind::ComponentRef && fieldType.component && fieldType.component->refHandle)
+    return fieldType.component->refHandle(field);
   return nullptr;
 }
 

@@ -27,7 +27,7 @@ int componentType() {
   return id;
 }
 
-struct ComponentField : FieldSpec {
+struct ComponentField : FieldType {
   std::function<void*(void* component)> address;
 };
 

@@ -107,7 +107,7 @@ constexpr FieldKind fieldKindOf() {
 }
 
 // What a field is, apart from where it lives: shared by behaviour and component fields.
-struct FieldSpec {
+struct FieldType {
   std::string name;
   FieldKind kind = FieldKind::Bool;
   const ComponentKind* component = nullptr;  // for ComponentRef: the kind it refers to
@@ -115,9 +115,9 @@ struct FieldSpec {
 };
 
 // How a field of this kind is described in messages ("a number", "a slider").
-std::string fieldKindName(const FieldSpec& spec);
+std::string fieldKindName(const FieldType& fieldType);
 
 // The handle inside an Object or ComponentRef field; nullptr for other kinds.
-ObjectRef* objectHandle(const FieldSpec& spec, void* field);
+ObjectRef* objectHandle(const FieldType& fieldType, void* field);
 
 }  // namespace engine

@@ -89,7 +89,7 @@ void Engine::applyFields(const BuiltObjects& built, const PathIndex& byPath) {
     return it == byPath.end() ? ObjectRef{} : it->second->ref();
   };
   // A field that names objects, once every object of the tree exists.
-  auto setReference = [&](const FieldSpec& f, const json& v, void* p) {
+  auto setReference = [&](const FieldType& f, const json& v, void* p) {
     if (ObjectRef* handle = objectHandle(f, p)) {
       *handle = ref(v);
     } else if (f.kind == FieldKind::ObjectArray) {

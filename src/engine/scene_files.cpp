@@ -402,7 +402,7 @@ void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) 
   };
 
   // One field of a behaviour or an engine component, whatever its kind.
-  auto checkField = [&](const std::string& path, const std::string& fieldName, const FieldSpec& f,
+  auto checkField = [&](const std::string& path, const std::string& fieldName, const FieldType& f,
                         const json& v) {
     if (const std::string wrong = valueMismatch(f, v); !wrong.empty()) {
       ctx.fail(path, fieldName, wrong);

@@ -30,8 +30,8 @@ bool isFloats(const json& v, size_t n) {
   return true;
 }
 
-bool fits(const FieldSpec& spec, const json& v) {
-  switch (spec.kind) {
+bool fits(const FieldType& fieldType, const json& v) {
+  switch (fieldType.kind) {
     case FieldKind::Bool:
       return v.is_boolean();
     case FieldKind::Int:
@@ -43,7 +43,7 @@ bool fits(const FieldSpec& spec, const json& v) {
       return v.is_string();
     case FieldKind::Choice:
       if (!v.is_string()) return false;
-      for (const auto& c : spec.choices)
+      for (const auto& c : fieldType.choices)
         if (v.get<std::string>() == c) return true;
       return false;
     case FieldKind::Vec2:
@@ -81,15 +81,15 @@ Vec3 vec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].ge
 
 }  // namespace
 
-std::string valueMismatch(const FieldSpec& spec, const json& v) {
-  if (fits(spec, v)) return {};
+std::string valueMismatch(const FieldType& fieldType, const json& v) {
+  if (fits(fieldType, v)) return {};
   std::string found = v.type_name();
-  if (v.is_number() && (spec.kind == FieldKind::Int || spec.kind == FieldKind::Float) &&
-      (v.is_number_integer() || spec.kind == FieldKind::Float))
+  if (v.is_number() && (fieldType.kind == FieldKind::Int || fieldType.kind == FieldKind::Float) &&
+      (v.is_number_integer() || fieldType.kind == FieldKind::Float))
     found = "a number out of range (" + v.dump() + ")";
-  else if (v.is_string() && spec.kind == FieldKind::Choice)
+  else if (v.is_string() && fieldType.kind == FieldKind::Choice)
     found = v.dump();
-  return "expected " + fieldKindName(spec) + ", found " + found;
+  return "expected " + fieldKindName(fieldType) + ", found " + found;
 }
 
 bool namesObjects(FieldKind kind) {
@@ -97,8 +97,8 @@ bool namesObjects(FieldKind kind) {
          kind == FieldKind::Bindings;
 }
 
-void readValue(const FieldSpec& spec, const json& v, void* p) {
-  switch (spec.kind) {
+void readValue(const FieldType& fieldType, const json& v, void* p) {
+  switch (fieldType.kind) {
     case FieldKind::Bool:
       *static_cast<bool*>(p) = v.get<bool>();
       break;

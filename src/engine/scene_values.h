@@ -10,12 +10,12 @@
 namespace engine {
 
 // Empty when `v` fits the field; otherwise what was expected and what was found.
-std::string valueMismatch(const FieldSpec& spec, const nlohmann::json& v);
+std::string valueMismatch(const FieldType& fieldType, const nlohmann::json& v);
 
 // Fields that name other objects are set once every object of the scene or template exists.
 bool namesObjects(FieldKind kind);
 
 // Reads a checked value into the field (kinds that name objects excepted).
-void readValue(const FieldSpec& spec, const nlohmann::json& v, void* field);
+void readValue(const FieldType& fieldType, const nlohmann::json& v, void* field);
 
 }  // namespace engine

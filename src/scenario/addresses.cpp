@@ -40,7 +40,7 @@ bool near(float got, float want) { return std::fabs(got - want) <= 1e-4f * std::
 // The numbers a value holds, for kinds made of numbers; false for other kinds.
 bool numbersOf(const Value& v, std::vector<float>& out) {
   void* p = v.address;
-  switch (v.spec->kind) {
+  switch (v.fieldType->kind) {
     case FieldKind::Float:
       out = {*static_cast<float*>(p)};
       return true;
@@ -244,7 +244,7 @@ bool resolveTouchTarget(Command& c, const std::string& text, engine::SceneObject
 
 Value fieldValue(const Target& t) {
   Value v;
-  v.spec = t.field;
+  v.fieldType = t.field;
   v.address = t.field->address(t.behaviour);
   v.element = t.element;
   return v;
@@ -253,12 +253,12 @@ Value fieldValue(const Target& t) {
 std::string valueText(const Value& v) {
   void* p = v.address;
   std::vector<float> numbers;
-  if (v.spec->kind != FieldKind::Float && numbersOf(v, numbers)) {
+  if (v.fieldType->kind != FieldKind::Float && numbersOf(v, numbers)) {
     std::string s;
     for (float f : numbers) s += (s.empty() ? "" : " ") + formatFloat(f);
     return s;
   }
-  switch (v.spec->kind) {
+  switch (v.fieldType->kind) {
     case FieldKind::Bool:
       return *static_cast<bool*>(p) ? "true" : "false";
     case FieldKind::Int:
@@ -291,7 +291,7 @@ std::string valueText(const Value& v) {
     }
     case FieldKind::Object:
     case FieldKind::ComponentRef:
-      return objectText(engine::objectHandle(*v.spec, p)->get());
+      return objectText(engine::objectHandle(*v.fieldType, p)->get());
     case FieldKind::FloatMap:
       return std::to_string(static_cast<engine::FloatMap*>(p)->size()) + " numbers";
     case FieldKind::Bindings:
@@ -305,7 +305,7 @@ bool valueMatches(const Value& v, const std::string& expected) {
   std::vector<float> got, want;
   if (numbersOf(v, got) && floatsOf(expected, want)) {
     // A colour may be given without its alpha.
-    if (v.spec->kind == FieldKind::Color && want.size() == 3) got.resize(3);
+    if (v.fieldType->kind == FieldKind::Color && want.size() == 3) got.resize(3);
     if (got.size() != want.size()) return false;
     for (size_t i = 0; i < got.size(); ++i)
       if (!near(got[i], want[i])) return false;
@@ -316,7 +316,7 @@ bool valueMatches(const Value& v, const std::string& expected) {
 
 bool setValue(const Value& v, const std::string& text, std::string& why) {
   void* p = v.address;
-  switch (v.spec->kind) {
+  switch (v.fieldType->kind) {
     case FieldKind::Bool:
       if (text != "true" && text != "false") {
         why = "expected true or false";
@@ -341,15 +341,15 @@ bool setValue(const Value& v, const std::string& text, std::string& why) {
       *static_cast<std::string*>(p) = text;
       return true;
     case FieldKind::Choice:
-      for (const auto& choice : v.spec->choices)
+      for (const auto& choice : v.fieldType->choices)
         if (choice == text) {
           *static_cast<std::string*>(p) = text;
           return true;
         }
-      why = "expected " + engine::fieldKindName(*v.spec);
+      why = "expected " + engine::fieldKindName(*v.fieldType);
       return false;
     default:
-      why = "a field holding " + engine::fieldKindName(*v.spec) + " cannot be set here";
+      why = "a field holding " + engine::fieldKindName(*v.fieldType) + " cannot be set here";
       return false;
   }
 }

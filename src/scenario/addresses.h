@@ -27,7 +27,7 @@ bool resolveTouchTarget(Command& c, const std::string& text, engine::SceneObject
 
 // One value in memory: a field of a behaviour or component, maybe one element of it.
 struct Value {
-  const engine::FieldSpec* spec = nullptr;
+  const engine::FieldType* fieldType = nullptr;
   void* address = nullptr;
   int element = -1;  // arrays and line points
   std::string key;   // named numbers

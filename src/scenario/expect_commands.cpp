@@ -214,7 +214,7 @@ void component(Command& c) {
   const engine::ComponentField* f = kind->field(name);
   if (!f) return c.malformed(kind->name + " has no field '" + name + "'");
   Value v;
-  v.spec = f;
+  v.fieldType = f;
   if (!index.empty()) {
     if (f->kind == engine::FieldKind::FloatMap) {
       v.key = index;

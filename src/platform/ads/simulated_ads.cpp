@@ -31,34 +31,22 @@ std::vector<BannerOnScreen> SimulatedAds::banners() const {
 }
 
 void SimulatedAds::close() {
-  if (!fullScreen().canClose) return;
-  std::string ignored;
-  switch (ctx_.card) {
-    case FullScreenKind::Interstitial:
-      closeInterstitial(ignored);
-      break;
-    case FullScreenKind::Rewarded:
-      finishRewarded(true, ignored);
-      break;
-    case FullScreenKind::SecondVideo:
-      finishSecondVideo(VideoResult::Finished, ignored);
-      break;
-    case FullScreenKind::None:
-      break;
-  }
+  if (fullScreen().canClose) endCard(true);
 }
 
-void SimulatedAds::leaveEarly() {
+void SimulatedAds::leaveEarly() { endCard(false); }
+
+void SimulatedAds::endCard(bool watched) {
   std::string ignored;
   switch (ctx_.card) {
     case FullScreenKind::Interstitial:
       closeInterstitial(ignored);
       break;
     case FullScreenKind::Rewarded:
-      finishRewarded(false, ignored);
+      finishRewarded(watched, ignored);
       break;
     case FullScreenKind::SecondVideo:
-      finishSecondVideo(VideoResult::Skipped, ignored);
+      finishSecondVideo(watched ? VideoResult::Finished : VideoResult::Skipped, ignored);
       break;
     case FullScreenKind::None:
       break;

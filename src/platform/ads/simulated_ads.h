@@ -64,6 +64,8 @@ class SimulatedAds : public ScriptedAds {
   int loadsRequested(AdSlot slot) const override;
 
  private:
+  // Ends the card that is up: watched to the end (close) or left early.
+  void endCard(bool watched);
   const NimboBanner* banner(BannerPosition position) const;
   AdContext ctx_;
   NimboNetwork nimbo_;
