@@ -299,7 +299,10 @@ def write(path, scene):
 def main(assets):
     scenes = os.path.join(assets, "scenes")
     write(os.path.join(scenes, "splash.json"), splash())
-    write(os.path.join(scenes, "main_menu_final.json"), main_menu_final())
+    menu = main_menu_final()
+    if add_ads:  # copies that give way to the first scene's, so the menu also runs loaded on its own
+        add_ads(menu)
+    write(os.path.join(scenes, "main_menu_final.json"), menu)
     write(os.path.join(scenes, "main_menu.json"), main_menu())
 
 
