@@ -410,8 +410,7 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The pointer from the mouse events; a held button keeps it while a drag strays out of the window.
-  if (pointerKnown_)
-    io.MousePos = pointerInWindow_ || pointerHeld_ ? pointer_ : ImVec2(-FLT_MAX, -FLT_MAX);
+  if (pointerKnown_) io.MousePos = pointerInWindow_ || pointerHeld_ ? pointer_ : ImVec2(-FLT_MAX, -FLT_MAX);
   // The UI works in drawable pixels, like the game's screen size and touches.
   const float sx = io.DisplaySize.x > 0 ? widthPx / io.DisplaySize.x : 1.0f;
   const float sy = io.DisplaySize.y > 0 ? heightPx / io.DisplaySize.y : 1.0f;

@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <cfloat>
-
 #include <functional>
 #include <string>
 #include <string_view>
