@@ -24,6 +24,7 @@ rewarded-card | --scenario tests/window/screens/rewarded_card.scenario --frames 
 banners | --scenario tests/window/screens/banners.scenario --frames 3 | not-blank colour 0.1 0 0.9 0.08 250 236 200 60 colour 0 0.68 0.22 1 250 236 200 60 colour 0.36 0.3 0.64 0.66 214 110 26 40
 autoplay-mission | --autoplay 1 --frames 240 | not-blank colour 0 0.2 1 0.4 140 175 225 30 colour 0 0.75 1 1 30 80 25 30 colour 0.42 0.55 0.6 0.75 190 35 30 10 colour 0.02 0.93 0.26 0.965 90 215 75 60
 mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.28 0.6 0.36 10
+mission-failed | --scenario tests/window/screens/mission_failed.scenario --frames 5 | not-blank colour 0.37 0.49 0.63 0.57 214 110 26 40 no-colour 0.92 0.11 0.98 0.18 214 110 26 5 colour 0.3 0.12 0.7 0.19 242 64 51 5
 '
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe

@@ -107,18 +107,24 @@ def panels():
     # Next also runs the level-complete handler that opens the next level of the six-level screen.
     next_click = completed_buttons[0]["components"][-1]["onClick"]
     next_click.append({"target": flow, "class": "completepenals", "operation": "completedd"})
+    # The end screens dim the whole screen, as the pause panel does: the mission's own buttons (pause,
+    # controls) under them take no presses once the mission is over.
     completed = ui({"name": "Completed", "active": False, "children": [
-        label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
-        *completed_buttons,
-    ]}, centred(720, 560, 0, 80), PANEL_COLOR)
+        ui({"name": "Box", "children": [
+            label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
+            *completed_buttons,
+        ]}, centred(720, 560, 0, 80), PANEL_COLOR),
+    ]}, rect((0, 0), (1, 1)), DIM_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
-        label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
-        *panel_buttons([
-            ("Skip", "SKIP LEVEL (VIDEO)", ctl, "skipFn", flow),
-            ("Restart", "RESTART", ctl, "restartFn", flow),
-            ("Menu", "MENU", ctl, "menuFn", flow),
-        ]),
-    ]}, centred(720, 480, 0, 80), PANEL_COLOR)
+        ui({"name": "Box", "children": [
+            label("Title", "TRY AGAIN", 48, layout=centred(600, 80, 0, -180)),
+            *panel_buttons([
+                ("Skip", "SKIP LEVEL (VIDEO)", ctl, "skipFn", flow),
+                ("Restart", "RESTART", ctl, "restartFn", flow),
+                ("Menu", "MENU", ctl, "menuFn", flow),
+            ]),
+        ]}, centred(720, 480, 0, 80), PANEL_COLOR),
+    ]}, rect((0, 0), (1, 1)), DIM_COLOR)
     captions = [
         label("CompletedText", "MISSION COMPLETE", 64, active=False, layout=centred(660, 90, -25, 112, 0.5, 0),
               color=(1, 0.85, 0.2, 1)),
@@ -262,9 +268,9 @@ def add_flow(scene):
         button("PauseButton", "II", "MissionFlow", "failedcompletepaused", "pausedFN",
                rect((1, 0), (1, 0), (-110, 70), (-20, 140))),
         toggle,
-        *captions,
         settings,
         *screens,
+        *captions,  # over the end screens' dim
     ]
     find(canvas["children"], "Hint")["components"] += [{"type": "falsee"}, {"type": "destt"}]
 
