@@ -13,7 +13,8 @@ void refreshAnyHeld(engine::InputState& input) {
   for (const engine::Touch& t : input.touches)
     touching = touching || (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled);
   // An axis off centre is an arrow key (or WASD) held, as the window sees it.
-  input.anyHeld = touching || input.fireHeld || input.boostHeld || input.horizontal != 0 || input.vertical != 0;
+  input.anyHeld =
+      touching || input.fireHeld || input.boostHeld || input.horizontal != 0 || input.vertical != 0;
 }
 
 namespace {
