@@ -96,6 +96,18 @@ bool setReference(Command& c, const Target& t, const std::string& text) {
   return false;
 }
 
+// "set enabled BEHAVIOUR true|false": a behaviour switched on or off on its own, as the game does
+// with a wreck part's push; one enabled for the first time starts in the next frame.
+void setEnabled(Command& c) {
+  bool on;
+  if (c.size() != 4) return c.malformed("usage: set enabled BEHAVIOUR true|false");
+  if (!c.boolWord(3, on)) return;
+  Target t;
+  if (!resolveBehaviour(c, c.word(2), t)) return;
+  if (!t.behaviour || t.field) return c.malformed("'" + c.word(2) + "' does not name a behaviour");
+  t.behaviour->setEnabled(on);
+}
+
 void setField(Command& c) {
   if (c.size() < 4) return c.malformed("usage: set field Class.field VALUE");
   Target t;
@@ -104,17 +116,6 @@ void setField(Command& c) {
   if (t.behaviour && setReference(c, t, c.rest(3))) return;
   std::string why;
   if (!setValue(fieldValue(t), c.rest(3), why)) c.malformed(why);
-}
-
-// "set enabled BEHAVIOUR true|false": switches one behaviour on or off, its object left as it is.
-void setEnabled(Command& c) {
-  bool on;
-  if (c.size() != 4) return c.malformed("usage: set enabled BEHAVIOUR true|false");
-  if (!c.boolWord(3, on)) return;
-  Target t;
-  if (!resolveBehaviour(c, c.word(2), t)) return;
-  if (t.field) return c.malformed("give a behaviour, not a field");
-  t.behaviour->setEnabled(on);
 }
 
 // "add OBJECT CLASS": puts a new behaviour of that class on the object, with its fields at their

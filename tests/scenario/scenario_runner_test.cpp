@@ -57,7 +57,8 @@ TEST(ScenarioRunner, ReadsHostileLinesSafelyAndCountsEveryOutcome) {
       {"add Dragon MenuTruck\nset field MenuTruck.menuTruck NoSuchTemplate", true, 0, 0,
        "no template named 'NoSuchTemplate'"},
       {"add Dragon cemraroation\nset field cemraroation.target Nowhere", false, 1, 1, "no object 'Nowhere'"},
-      {"add Dragon cemraroation\nset enabled cemraroation.target false", true, 0, 0, "give a behaviour"},
+      {"add Dragon cemraroation\nset enabled cemraroation.target false", true, 0, 0,
+       "does not name a behaviour"},
       {"contact trigger Dragon fireball\nexpect active contact:fireball true\nframes 1\nexpect gone "
        "contact:fireball",
        false, 0, 2, ""},
