@@ -67,6 +67,20 @@ if [ "${1:-}" = "--session" ]; then
   if [ -n "${KORVALEN_PLAYTEST_MANUAL:-}" ]; then
     echo "playtest: level 1 is up; fly it (60 s)"
     wait_log "mission: success" 60 || fail
+  elif [ "$PLAYTEST_INPUT" = mouse ]; then
+    # The mouse is one finger: the left button drags the climb stick down for the dive, then holds
+    # the FIRE button.
+    sleep 5
+    shot 4-mission-start
+    xdotool mousemove 1110 550 mousedown 1
+    sleep 0.1
+    xdotool mousemove 1110 660
+    sleep 0.8
+    xdotool mouseup 1
+    shot 5-dive
+    xdotool mousemove 1110 320 mousedown 1
+    wait_log "mission: success, 100 cash paid" 35 || { xdotool mouseup 1; fail; }
+    xdotool mouseup 1
   else
     xdotool keydown space
     sleep 1
@@ -91,7 +105,7 @@ if [ "${1:-}" = "--session" ]; then
 fi
 
 tools/build build >/dev/null
-out=${KORVALEN_PLAYTEST_OUT:-build/playtest}
+outs=${KORVALEN_PLAYTEST_OUT:-build/playtest}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
@@ -99,10 +113,11 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # One new player: a fresh data folder, the whole way from the splash to the success panel. 0 when
 # level 1 was won and the store holds the 100 cash it pays; 2 when it was won and paid wrong.
 attempt() {
+  out=$outs/$1
   rm -rf "$out" "$work/data"
   mkdir -p "$out" "$work/data"
   printf '%s\n' '{"nimbo": {"reachable": false}, "quill": {"reachable": false}}' >"$work/data/ads.json"
-  if ! PLAYTEST_OUT="$out" PLAYTEST_DATA="$work/data" \
+  if ! PLAYTEST_OUT="$out" PLAYTEST_DATA="$work/data" PLAYTEST_INPUT="$1" \
       timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" sh tools/ci/playtest.sh --session; then
     echo "playtest: level 1 was not won in the window (see $out/game.log and $out/*.png)"
     return 1
@@ -122,17 +137,19 @@ EOF
 # The keys are timed in real time, and the game's time falls behind it when the software renderer
 # draws fewer than 10 frames a second (a loaded machine): a missed pass is flown again by a new
 # player, up to three times. A wrong payout fails at once.
-n=1
-while :; do
-  rc=0
-  attempt || rc=$?
-  if [ "$rc" -eq 0 ]; then
-    echo "playtest: level 1 won with the keys (attempt $n); 100 cash paid"
-    exit 0
-  fi
-  if [ "$rc" -eq 2 ] || [ "$n" -ge 3 ]; then
-    tail -n 20 "$out/game.log" 2>/dev/null || true
-    exit 1
-  fi
-  n=$((n + 1))
+for input in keys mouse; do
+  n=1
+  while :; do
+    rc=0
+    attempt "$input" || rc=$?
+    if [ "$rc" -eq 0 ]; then
+      echo "playtest: level 1 won with the $input (attempt $n); 100 cash paid"
+      break
+    fi
+    if [ "$rc" -eq 2 ] || [ "$n" -ge 3 ]; then
+      tail -n 20 "$out/game.log" 2>/dev/null || true
+      exit 1
+    fi
+    n=$((n + 1))
+  done
 done
