@@ -299,8 +299,11 @@ def write(path, scene):
 def main(assets):
     scenes = os.path.join(assets, "scenes")
     write(os.path.join(scenes, "splash.json"), splash())
+    # Copies of the first scene's long-lived objects, which give way to those: the menu also runs
+    # with its click sounds and adverts when it is the first scene loaded.
     menu = main_menu_final()
-    if add_ads:  # copies that give way to the first scene's, so the menu also runs loaded on its own
+    menu["objects"].insert(0, sound_effects())
+    if add_ads:
         add_ads(menu)
     write(os.path.join(scenes, "main_menu_final.json"), menu)
     write(os.path.join(scenes, "main_menu.json"), main_menu())
