@@ -85,6 +85,7 @@ SHOWROOM = "Showroom"  # carries CameraClass; it starts after the controller (sc
 CANVAS = "Canvas"
 PANELS = ["MainPanel", "LevelPanel", "ExitPanel", "LoadingPanel", "ShowroomPanel"]
 GRID = f"{CANVAS}/LevelPanel/LevelView/LevelGrid"
+DEMO_BUTTON = f"{CANVAS}/MainPanel/DemoButton"
 LOCKS = f"{CANVAS}/LevelPanel/LevelView/LevelLocks"
 
 
@@ -102,6 +103,11 @@ def main_panel():
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
                            "MainMenu", color=QUIET_BUTTON, size=26))
+    # The autopilot's demo of level 1, between FREE CASH and MORE; its handler sits on the button.
+    demo = button("DemoButton", "DEMO", at(200, 64, 0, -60, 0.5, 1), DEMO_BUTTON, "MenuDemoButton", "startDemo",
+                  color=QUIET_BUTTON, size=26)
+    demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
+    children.append(demo)
     return obj("MainPanel", fill(), image(PANEL), children=children)
 
 
