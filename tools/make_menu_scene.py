@@ -103,7 +103,7 @@ def main_panel():
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
                            "MainMenu", color=QUIET_BUTTON, size=26))
-    # The autopilot's demo of level 1, between FREE CASH and MORE; its handler sits on the button.
+    # The autopilot's demo of level 1, at the bottom in the middle; its handler sits on the button.
     demo = button("DemoButton", "DEMO", at(200, 64, 0, -60, 0.5, 1), DEMO_BUTTON, "MenuDemoButton", "startDemo",
                   color=QUIET_BUTTON, size=26)
     demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
