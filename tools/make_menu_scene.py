@@ -191,6 +191,7 @@ def main_menu_final():
     panel_paths = [f"{CANVAS}/{p}" for p in PANELS]
     showroom = f"{CANVAS}/ShowroomPanel"
     return {"name": "MainMenuFinal", "objects": [
+        sound_effects(),  # the player for a menu opened on its own; after the splash's, it gives way
         obj("MenuCamera", {"type": "Camera", "main": True, "depth": 0}, position=[0, 1.8, -15]),
         obj(MENU, {"type": "GuiManagers", "Guipanels": panel_paths,
                    "Sound_On": f"{CANVAS}/SoundIcons/SoundOn", "Sound_Off": f"{CANVAS}/SoundIcons/SoundOff",
@@ -239,6 +240,7 @@ def main_menu():
     colours = f"{c}/ColourScreen"
     two = f"{c}/TwoPanelMenu"
     return {"name": "MainMenu", "objects": [
+        sound_effects(),
         obj("MenuCamera", {"type": "Camera", "main": True}),
         # A disabled splash behaviour never starts its timer; its load is the way back to the menu.
         obj("MenuLink", {"type": "splashes", "enabled": False}),
