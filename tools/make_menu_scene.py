@@ -269,9 +269,11 @@ def main_menu():
                     obj("Blue", at(200, 120, 0, -120), image([0.1, 0.3, 0.9, 1])),
                     obj("White", at(200, 120, 0, -120), image([1, 1, 1, 1]), active=False),
                     obj("Red", at(200, 120, 0, -120), image([0.9, 0.1, 0.1, 1]), active=False),
-                    button("PreviousButton", "<", at(80, 80, -170, -120), colours, "CarSelectionManager",
+                    # The arrows keep to the panel's edges, inside it whatever the screen's shape.
+                    button("PreviousButton", "<", at(80, 80, 50, -120, 0, 0.5), colours, "CarSelectionManager",
                            "previousv"),
-                    button("NextButton", ">", at(80, 80, 170, -120), colours, "CarSelectionManager", "nextv"),
+                    button("NextButton", ">", at(80, 80, -50, -120, 1, 0.5), colours, "CarSelectionManager",
+                           "nextv"),
                     button("ConfirmButton", "CHOOSE", at(240, 64, 0, 60), colours, "CarSelectionManager",
                            "CarslectionBtn"),
                     button("BackButton", "BACK", at(200, 60, 0, -50, 0.5, 1), colours, "CarSelectionManager",
