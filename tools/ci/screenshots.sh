@@ -26,6 +26,7 @@ autoplay-mission | --autoplay 1 --frames 240 | not-blank colour 0 0.2 1 0.4 140 
 menu-demo | --scenario tests/window/screens/menu_demo.scenario --frames 300 | not-blank colour 0.34 0.255 0.66 0.31 55 65 85 40 colour 0.35 0.265 0.65 0.3 255 220 120 4
 mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.28 0.6 0.36 10
 more-screens | --scene MainMenu --frames 3 | not-blank colour 0.35 0.38 0.4 0.46 214 110 26 40 colour 0.6 0.38 0.64 0.46 214 110 26 40 no-colour 0.647 0.38 0.651 0.46 214 110 26 5
+target-marker | --scenario tests/window/screens/target_marker.scenario --frames 3 | not-blank colour 0.03 0.34 0.21 0.41 255 219 77 3 no-colour 0.02 0.255 0.21 0.315 255 219 77 1
 mission-failed | --scenario tests/window/screens/mission_failed.scenario --frames 5 | not-blank colour 0.37 0.49 0.63 0.57 214 110 26 40 no-colour 0.92 0.11 0.98 0.18 214 110 26 5 colour 0.3 0.12 0.7 0.19 242 64 51 5
 '
 

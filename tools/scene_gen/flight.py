@@ -46,11 +46,12 @@ def target_marker(name, anchor, centre, text):
 
 
 def target_guide():
-    """Between the top read-outs and the sticks, clear of the FIRE button."""
+    """Between the top read-outs and the sticks, clear of the FIRE button: the left one below the
+    tally's three lines, the right one above the FIRE button."""
     return {"name": "TargetGuide",
             "components": [{"type": "TargetGuide", "dragon": "Dragon", "left": "Canvas/TargetGuide/Left",
                             "right": "Canvas/TargetGuide/Right", "finishGuide": "FinishGuide"}],
-            "children": [target_marker("Left", (0, 0), (150, 200), "<< TARGET"),
+            "children": [target_marker("Left", (0, 0), (150, 270), "<< TARGET"),
                          target_marker("Right", (1, 0), (-150, 200), "TARGET >>")]}
 
 
