@@ -2,13 +2,16 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace gl {
 
 namespace {
 constexpr std::uintmax_t kLargestFileBytes = 32u << 20;
-}
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+}  // namespace
 
 bool isPlainTextureName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name.front() == '/' || name.back() == '/' ||
@@ -25,6 +28,13 @@ bool isPlainTextureName(std::string_view name) {
 bool decodePicture(const std::vector<std::uint8_t>& bytes, Picture& out, std::string& why) {
   if (bytes.empty() || bytes.size() > kLargestFileBytes) {
     why = bytes.empty() ? "the file is empty" : "the file is too large";
+    return false;
+  }
+  // Textures are PNG files: the library's other formats (JPEG, GIF, BMP, PSD, ...) are never tried
+  // on them, so a file renamed to .png reaches no decoder the game does not use.
+  if (bytes.size() < sizeof kPngSignature ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    why = "not a PNG file (it does not start with the PNG signature)";
     return false;
   }
   const int length = static_cast<int>(bytes.size());
