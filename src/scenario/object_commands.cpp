@@ -44,6 +44,18 @@ void setActive(Command& c) {
   t.object->setActive(on);
 }
 
+// "set enabled BEHAVIOUR true|false": a behaviour switched on or off on its own, as the game does
+// with a wreck part's push; one enabled for the first time starts in the next frame.
+void setEnabled(Command& c) {
+  bool on;
+  if (c.size() != 4) return c.malformed("usage: set enabled BEHAVIOUR true|false");
+  if (!c.boolWord(3, on)) return;
+  Target t;
+  if (!resolveBehaviour(c, c.word(2), t)) return;
+  if (!t.behaviour || t.field) return c.malformed("'" + c.word(2) + "' does not name a behaviour");
+  t.behaviour->setEnabled(on);
+}
+
 void setField(Command& c) {
   if (c.size() < 4) return c.malformed("usage: set field Class.field VALUE");
   Target t;
@@ -169,7 +181,9 @@ void contact(Command& c) {
 }
 
 void setUsage(Command& c) {
-  c.malformed("usage: set field Class.field VALUE, or set active OBJECT true|false");
+  c.malformed(
+      "usage: set field Class.field VALUE, set active OBJECT true|false, or set enabled BEHAVIOUR "
+      "true|false");
 }
 
 const bool registered = addCommands({
@@ -177,6 +191,7 @@ const bool registered = addCommands({
     {"spawn", spawn},
     {"set field", setField},
     {"set active", setActive},
+    {"set enabled", setEnabled},
     {"set", setUsage},
     {"call", call},
     {"press", press},
