@@ -85,6 +85,7 @@ SHOWROOM = "Showroom"  # carries CameraClass; it starts after the controller (sc
 CANVAS = "Canvas"
 PANELS = ["MainPanel", "LevelPanel", "ExitPanel", "LoadingPanel", "ShowroomPanel"]
 GRID = f"{CANVAS}/LevelPanel/LevelView/LevelGrid"
+DEMO_BUTTON = f"{CANVAS}/MainPanel/DemoButton"
 LOCKS = f"{CANVAS}/LevelPanel/LevelView/LevelLocks"
 
 
@@ -98,10 +99,15 @@ def main_panel():
     children = [label("Title", "KORVALEN", at(760, 100, 0, 120, 0.5, 0), size=84)]
     for i, (name, text, op, arg) in enumerate(column):
         children.append(button(name, text, at(380, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
-    children.append(button("FreeCashButton", "FREE CASH", at(260, 64, 170, -60, 0, 1), MENU, "GuiManagers",
+    children.append(button("FreeCashButton", "FREE CASH", at(260, 64, -170, -150, 1, 1), MENU, "GuiManagers",
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
                            "MainMenu", color=QUIET_BUTTON, size=26))
+    # The autopilot's demo of level 1, between FREE CASH and MORE; its handler sits on the button.
+    demo = button("DemoButton", "DEMO", at(200, 64, 0, -60, 0.5, 1), DEMO_BUTTON, "MenuDemoButton", "startDemo",
+                  color=QUIET_BUTTON, size=26)
+    demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
+    children.append(demo)
     return obj("MainPanel", fill(), image(PANEL), children=children)
 
 
@@ -299,7 +305,10 @@ def write(path, scene):
 def main(assets):
     scenes = os.path.join(assets, "scenes")
     write(os.path.join(scenes, "splash.json"), splash())
-    write(os.path.join(scenes, "main_menu_final.json"), main_menu_final())
+    menu = main_menu_final()
+    if add_ads:  # copies that give way to the first scene's, so the menu also runs loaded on its own
+        add_ads(menu)
+    write(os.path.join(scenes, "main_menu_final.json"), menu)
     write(os.path.join(scenes, "main_menu.json"), main_menu())
 
 

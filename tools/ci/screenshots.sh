@@ -15,7 +15,7 @@ trap 'rm -rf "$data"' EXIT
 
 SCREENS='
 splash | --frames 60 | not-blank colour 0.38 0.4 0.62 0.47 200 80 50 10 colour 0.37 0.52 0.63 0.6 230 190 130 10 no-colour 0.37 0.52 0.63 0.6 200 80 50 1
-main-menu | --scene MainMenuFinal --frames 5 | not-blank colour 0.35 0.24 0.65 0.73 214 110 26 40 colour 0.33 0.13 0.67 0.22 255 255 255 10
+main-menu | --scene MainMenuFinal --frames 5 | not-blank colour 0.35 0.24 0.65 0.73 214 110 26 40 colour 0.33 0.13 0.67 0.22 255 255 255 10 colour 0.43 0.88 0.57 0.95 64 77 102 40 varied 0.46 0.89 0.54 0.94 5
 showroom | --scenario tests/window/screens/showroom.scenario --frames 3 | not-blank colour 0.035 0.43 0.12 0.57 214 110 26 60 colour 0.46 0.55 0.54 0.66 190 60 40 20 colour 0.37 0.83 0.63 0.92 214 110 26 50
 level-grid | --scenario tests/window/screens/level_grid.scenario --frames 3 | not-blank colour 0.05 0.25 0.3 0.33 50 110 200 40 no-colour 0.33 0.25 0.7 0.33 50 110 200 1
 ui-widgets | --assets tests/window/fixtures/ui --frames 3 | not-blank colour 0.1 0.3 0.45 0.5 51 191 64 30 colour 0.1 0.5 0.45 0.7 82 80 78 20 varied 0.15 0.12 0.4 0.22 5 colour 0.1 0.75 0.45 0.85 85 210 70 5 colour 0.55 0.1 0.95 0.3 214 92 28 20

@@ -1,0 +1,120 @@
+#!/bin/sh
+# Plays level 1 in the game's window as a new player would, under Xvfb with Mesa's software renderer:
+# the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon) -> level 1, and once
+# the mission is up the keys fly it open-loop, as a person presses them: Space held from the start,
+# then Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps
+# the fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
+# start and the progress store holds the 100 cash the mission pays (read after the window closes,
+# which flushes the store). Each button is clicked only once its colour is on screen, so slow frames
+# only make the run longer. The advert networks are switched off (their screens have their own
+# checks), so no card stands between the clicks and the mission.
+#
+#   tools/ci/playtest.sh          (a CI stage: tools/test --sanitize runs it)
+#   KORVALEN_PLAYTEST_MANUAL=1 tools/ci/playtest.sh   only clicks through to the mission, then waits
+#                                                      60 s for a person's keys (e.g. over x11vnc)
+# Screenshots of each step stay in build/playtest/.
+set -eu
+cd "$(dirname "$0")/../.."
+
+# Inside the X display: the player's part.
+if [ "${1:-}" = "--session" ]; then
+  out=$PLAYTEST_OUT
+  build/src/app/korvalen --data-dir "$PLAYTEST_DATA" --ads "$PLAYTEST_DATA/ads.json" --window 1280x720 \
+    >"$out/game.log" 2>&1 &
+  game=$!
+  shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
+  # Waits (up to $4 seconds) until the pixel at $1,$2 is within 40 of the colour $3 ("R G B").
+  wait_colour() {
+    end=$(($(date +%s) + $4))
+    while [ "$(date +%s)" -le "$end" ]; do
+      px=$(import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1)
+      if [ -n "$px" ] && echo "$px $3" | awk '{d=0; for(i=1;i<=3;i++){x=$i-$(i+3); if(x<0)x=-x; if(x>d)d=x} exit !(d<=40)}'; then
+        return 0
+      fi
+      sleep 0.3
+    done
+    echo "playtest: waited $4 s for colour $3 at $1,$2; found ${px:-nothing}"
+    return 1
+  }
+  wait_log() {
+    end=$(($(date +%s) + $2))
+    while [ "$(date +%s)" -le "$end" ]; do
+      grep -q "$1" "$out/game.log" && return 0
+      sleep 0.1
+    done
+    echo "playtest: waited $2 s for the log line '$1'"
+    return 1
+  }
+  click() { xdotool mousemove "$1" "$2" click 1; }
+  quit() {
+    kill -TERM "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  }
+  fail() { shot failed; quit; exit 1; }
+  # The main menu's PLAY, the showroom's SELECT, the level grid's first button.
+  wait_colour 640 210 "214 110 26" 60 || fail
+  shot 1-menu
+  click 640 210
+  wait_colour 560 650 "217 115 26" 30 || fail
+  shot 2-showroom
+  click 640 630
+  wait_colour 90 190 "51 115 191" 30 || fail
+  shot 3-level-grid
+  click 110 206
+  # The pointer leaves the screen's controls, as a hand leaves the mouse for the keys.
+  xdotool mousemove 640 200
+  wait_log "mission: started, level 1" 60 || fail
+  if [ -n "${KORVALEN_PLAYTEST_MANUAL:-}" ]; then
+    echo "playtest: level 1 is up; fly it (60 s)"
+    wait_log "mission: success" 60 || fail
+  else
+    xdotool keydown space
+    sleep 1
+    shot 4-mission-start
+    sleep 4.25
+    xdotool keydown Down
+    sleep 0.75
+    xdotool keyup Down
+    shot 5-dive
+    sleep 2
+    xdotool keydown Up
+    sleep 1
+    xdotool keyup Up
+    wait_log "mission: success, 100 cash paid" 35 || { xdotool keyup space; fail; }
+    xdotool keyup space
+  fi
+  wait_log "mission: success panel shown" 10 || fail
+  sleep 1
+  shot 6-success
+  quit
+  exit 0
+fi
+
+tools/build build >/dev/null
+out=build/playtest
+rm -rf "$out"
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+cat >"$data/ads.json" <<'EOF'
+{"nimbo": {"reachable": false}, "quill": {"reachable": false}}
+EOF
+
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+export PLAYTEST_OUT="$out" PLAYTEST_DATA="$data"
+if ! timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" sh tools/ci/playtest.sh --session; then
+  echo "playtest: level 1 was not won in the window (see $out/game.log and $out/*.png)"
+  tail -n 20 "$out/game.log" 2>/dev/null || true
+  exit 1
+fi
+cash=$(python3 - "$data/progress.db" <<'EOF'
+import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute("select value from progress where key = 'totalCash'").fetchone()
+print(row[0] if row else 0)
+EOF
+)
+if [ "$cash" != "100" ]; then
+  echo "playtest: the success panel came up but the store holds $cash cash, not 100"
+  exit 1
+fi
+echo "playtest: level 1 won with the keys; 100 cash paid"
