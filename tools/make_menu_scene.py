@@ -104,7 +104,7 @@ def main_panel():
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
                            "MainMenu", color=QUIET_BUTTON, size=26))
-    # The autopilot's demo of level 1, between FREE CASH and MORE; its handler sits on the button.
+    # The autopilot's demo of level 1, at the bottom in the middle; its handler sits on the button.
     demo = button("DemoButton", "DEMO", at(200, 64, 0, -60, 0.5, 1), DEMO_BUTTON, "MenuDemoButton", "startDemo",
                   color=QUIET_BUTTON, size=26)
     demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
@@ -192,6 +192,7 @@ def main_menu_final():
     panel_paths = [f"{CANVAS}/{p}" for p in PANELS]
     showroom = f"{CANVAS}/ShowroomPanel"
     return {"name": "MainMenuFinal", "objects": [
+        sound_effects(),  # the player for a menu opened on its own; after the splash's, it gives way
         obj("MenuCamera", {"type": "Camera", "main": True, "depth": 0}, position=[0, 1.8, -15]),
         obj(MENU, {"type": "GuiManagers", "Guipanels": panel_paths,
                    "Sound_On": f"{CANVAS}/SoundIcons/SoundOn", "Sound_Off": f"{CANVAS}/SoundIcons/SoundOff",
@@ -240,6 +241,7 @@ def main_menu():
     colours = f"{c}/ColourScreen"
     two = f"{c}/TwoPanelMenu"
     return {"name": "MainMenu", "objects": [
+        sound_effects(),
         obj("MenuCamera", {"type": "Camera", "main": True}),
         # A disabled splash behaviour never starts its timer; its load is the way back to the menu.
         obj("MenuLink", {"type": "splashes", "enabled": False}),
@@ -307,8 +309,10 @@ def write(path, scene):
 def main(assets):
     scenes = os.path.join(assets, "scenes")
     write(os.path.join(scenes, "splash.json"), splash())
+    # Copies of the first scene's long-lived objects, which give way to those: the menu also runs
+    # with its click sounds and adverts when it is the first scene loaded.
     menu = main_menu_final()
-    if add_ads:  # copies that give way to the first scene's, so the menu also runs loaded on its own
+    if add_ads:
         add_ads(menu)
     write(os.path.join(scenes, "main_menu_final.json"), menu)
     write(os.path.join(scenes, "main_menu.json"), main_menu())

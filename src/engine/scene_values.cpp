@@ -35,7 +35,11 @@ bool fits(const FieldType& fieldType, const json& v) {
     case FieldKind::Bool:
       return v.is_boolean();
     case FieldKind::Int:
-      return isIntValue(v);
+      if (fieldType.choices.empty()) return isIntValue(v);
+      // An enumeration: one of its values, by number or by name.
+      if (v.is_string()) return enumValueOf(fieldType, v.get<std::string>()) >= 0;
+      return isIntValue(v) && v.get<std::int64_t>() >= 0 &&
+             v.get<std::int64_t>() < static_cast<std::int64_t>(fieldType.choices.size());
     case FieldKind::Float:
       return isFloatValue(v);
     case FieldKind::String:
@@ -87,7 +91,7 @@ std::string valueMismatch(const FieldType& fieldType, const json& v) {
   if (v.is_number() && (fieldType.kind == FieldKind::Int || fieldType.kind == FieldKind::Float) &&
       (v.is_number_integer() || fieldType.kind == FieldKind::Float))
     found = "a number out of range (" + v.dump() + ")";
-  else if (v.is_string() && fieldType.kind == FieldKind::Choice)
+  else if (v.is_string() && (fieldType.kind == FieldKind::Choice || !fieldType.choices.empty()))
     found = v.dump();
   return "expected " + fieldKindName(fieldType) + ", found " + found;
 }
@@ -103,7 +107,7 @@ void readValue(const FieldType& fieldType, const json& v, void* p) {
       *static_cast<bool*>(p) = v.get<bool>();
       break;
     case FieldKind::Int:
-      *static_cast<int*>(p) = v.get<int>();
+      *static_cast<int*>(p) = v.is_string() ? enumValueOf(fieldType, v.get<std::string>()) : v.get<int>();
       break;
     case FieldKind::Float:
       *static_cast<float*>(p) = v.get<float>();

@@ -302,6 +302,9 @@ std::string valueText(const Value& v) {
 }
 
 bool valueMatches(const Value& v, const std::string& expected) {
+  // An enumeration's value may be named.
+  if (const int named = engine::enumValueOf(*v.fieldType, expected); named >= 0)
+    return *static_cast<const int*>(v.address) == named;
   std::vector<float> got, want;
   if (numbersOf(v, got) && floatsOf(expected, want)) {
     // A colour may be given without its alpha.
@@ -325,6 +328,16 @@ bool setValue(const Value& v, const std::string& text, std::string& why) {
       *static_cast<bool*>(p) = text == "true";
       return true;
     case FieldKind::Int:
+      if (!v.fieldType->choices.empty()) {
+        // An enumeration: one of its values, by name or by number.
+        int value = engine::enumValueOf(*v.fieldType, text);
+        if (value < 0 && !parseInt(text, value, 0, static_cast<long long>(v.fieldType->choices.size()) - 1)) {
+          why = "'" + text + "' is not " + engine::fieldKindName(*v.fieldType);
+          return false;
+        }
+        *static_cast<int*>(p) = value;
+        return true;
+      }
       if (!parseInt(text, *static_cast<int*>(p))) {
         why = "'" + text + "' is not a whole number from -2147483648 to 2147483647";
         return false;

@@ -76,6 +76,12 @@ TEST(HostileSceneFiles, ScenesAreRefusedWithFileObjectAndField) {
       {R"([{"name": "B", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [
           {"target": "B", "class": "HookRecorder", "operation": "Set", "int": 4294967301}]}]}])",
        "object 'B', field 'Button.onClick[0].int': expected an integer from -2147483648"},
+      {R"([{"name": "S", "components": [{"type": "SplashScreen", "splashType": 2}]}])",
+       "object 'S', field 'SplashScreen.splashType': expected one of \"LoadNextLevelThenFadeOut\" (0), "
+       "\"FadeOutThenLoadNextLevel\" (1), found a number out of range (2)"},
+      {R"([{"name": "S", "components": [{"type": "SplashScreen", "logoPositioning": "Centred"}]}])",
+       "field 'SplashScreen.logoPositioning': expected one of \"Centered\" (0), \"Stretched\" (1), found "
+       "\"Centred\""},
       {nestedObjects(257), "field 'children': objects nest deeper than 256 levels"},
       {nestedObjects(15000), "object 'L0/L1/L2/.../L"},
       {R"([{"name": "V", "components": [{"type": "HookRecorder", "label": )" + repeat("[", 65) +

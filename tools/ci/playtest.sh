@@ -2,17 +2,17 @@
 # Plays level 1 in the game's window as a new player would, under Xvfb with Mesa's software renderer:
 # the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon) -> level 1, and once
 # the mission is up the keys fly it open-loop, as a person presses them: Space held from the start,
-# then Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps
-# the fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
+# Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the
+# fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
 # start and the progress store holds the 100 cash the mission pays (read after the window closes,
 # which flushes the store). Each button is clicked only once its colour is on screen, so slow frames
 # only make the run longer. The advert networks are switched off (their screens have their own
-# checks), so no card stands between the clicks and the mission.
+# checks), so no card stands between the clicks and the mission. About 25 s a pass.
 #
 #   tools/ci/playtest.sh          (a CI stage: tools/test --sanitize runs it)
-#   KORVALEN_PLAYTEST_MANUAL=1 tools/ci/playtest.sh   only clicks through to the mission, then waits
-#                                                      60 s for a person's keys (e.g. over x11vnc)
-# Screenshots of each step stay in build/playtest/.
+#   KORVALEN_PLAYTEST_MANUAL=1 tools/ci/playtest.sh   clicks through to the mission, then waits 60 s
+#                                                      for a person's keys (e.g. over x11vnc)
+# Screenshots of each step and the game's log stay in build/playtest/ (or $KORVALEN_PLAYTEST_OUT).
 set -eu
 cd "$(dirname "$0")/../.."
 
@@ -67,6 +67,20 @@ if [ "${1:-}" = "--session" ]; then
   if [ -n "${KORVALEN_PLAYTEST_MANUAL:-}" ]; then
     echo "playtest: level 1 is up; fly it (60 s)"
     wait_log "mission: success" 60 || fail
+  elif [ "$PLAYTEST_INPUT" = mouse ]; then
+    # The mouse is one finger: the left button drags the climb stick down for the dive, then holds
+    # the FIRE button.
+    sleep 5
+    shot 4-mission-start
+    xdotool mousemove 1110 550 mousedown 1
+    sleep 0.1
+    xdotool mousemove 1110 660
+    sleep 0.8
+    xdotool mouseup 1
+    shot 5-dive
+    xdotool mousemove 1110 320 mousedown 1
+    wait_log "mission: success, 100 cash paid" 35 || { xdotool mouseup 1; fail; }
+    xdotool mouseup 1
   else
     xdotool keydown space
     sleep 1
@@ -91,30 +105,51 @@ if [ "${1:-}" = "--session" ]; then
 fi
 
 tools/build build >/dev/null
-out=build/playtest
-rm -rf "$out"
-mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-cat >"$data/ads.json" <<'EOF'
-{"nimbo": {"reachable": false}, "quill": {"reachable": false}}
-EOF
-
+outs=${KORVALEN_PLAYTEST_OUT:-build/playtest}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-export PLAYTEST_OUT="$out" PLAYTEST_DATA="$data"
-if ! timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" sh tools/ci/playtest.sh --session; then
-  echo "playtest: level 1 was not won in the window (see $out/game.log and $out/*.png)"
-  tail -n 20 "$out/game.log" 2>/dev/null || true
-  exit 1
-fi
-cash=$(python3 - "$data/progress.db" <<'EOF'
+
+# One new player: a fresh data folder, the whole way from the splash to the success panel. 0 when
+# level 1 was won and the store holds the 100 cash it pays; 2 when it was won and paid wrong.
+attempt() {
+  out=$outs/$1
+  rm -rf "$out" "$work/data"
+  mkdir -p "$out" "$work/data"
+  printf '%s\n' '{"nimbo": {"reachable": false}, "quill": {"reachable": false}}' >"$work/data/ads.json"
+  if ! PLAYTEST_OUT="$out" PLAYTEST_DATA="$work/data" PLAYTEST_INPUT="$1" \
+      timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" sh tools/ci/playtest.sh --session; then
+    echo "playtest: level 1 was not won in the window (see $out/game.log and $out/*.png)"
+    return 1
+  fi
+  cash=$(python3 - "$work/data/progress.db" <<'EOF'
 import sqlite3, sys
 row = sqlite3.connect(sys.argv[1]).execute("select value from progress where key = 'totalCash'").fetchone()
 print(row[0] if row else 0)
 EOF
 )
-if [ "$cash" != "100" ]; then
-  echo "playtest: the success panel came up but the store holds $cash cash, not 100"
-  exit 1
-fi
-echo "playtest: level 1 won with the keys; 100 cash paid"
+  if [ "$cash" != "100" ]; then
+    echo "playtest: the success panel came up but the store holds $cash cash, not 100"
+    return 2
+  fi
+}
+
+# The keys are timed in real time, and the game's time falls behind it when the software renderer
+# draws fewer than 10 frames a second (a loaded machine): a missed pass is flown again by a new
+# player, up to three times. A wrong payout fails at once.
+for input in keys mouse; do
+  n=1
+  while :; do
+    rc=0
+    attempt "$input" || rc=$?
+    if [ "$rc" -eq 0 ]; then
+      echo "playtest: level 1 won with the $input (attempt $n); 100 cash paid"
+      break
+    fi
+    if [ "$rc" -eq 2 ] || [ "$n" -ge 3 ]; then
+      tail -n 20 "$out/game.log" 2>/dev/null || true
+      exit 1
+    fi
+    n=$((n + 1))
+  done
+done
