@@ -49,23 +49,12 @@ void touch(Command& c) {
   });
 }
 
-bool objectOf(Command& c, engine::SceneObject*& out) {
-  Target t;
-  if (!resolveObject(c, c.word(2), t)) return false;
-  if (!t.object) {
-    c.fail("no object '" + c.word(2) + "'");
-    return false;
-  }
-  out = t.object;
-  return true;
-}
-
 void interactable(Command& c) {
   bool want;
   if (c.size() != 4) return c.malformed("usage: expect interactable OBJECT true|false");
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Button* b = o->button();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   c.expect(b->interactable == want, b->interactable ? "true" : "false");
@@ -78,7 +67,7 @@ void pressed(Command& c) {
   if (c.size() != 4) return c.malformed("usage: expect pressed OBJECT true|false");
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Button* b = o->button();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   const bool got = b->pressed(c.engine().time().frameCount + 1);
@@ -136,7 +125,7 @@ void overlay(Command& c) {
 void material(Command& c) {
   if (c.size() != 4) return c.malformed("usage: expect material OBJECT TEXTURE");
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Renderer* r = o->renderer();
   if (!r) return c.fail("'" + o->path() + "' has no renderer");
   const std::string& shown = r->shown().mainTexture;
