@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays level 1 in the game's window as a new player would, under Xvfb with Mesa's software renderer:
-# the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon) -> level 1, and once
+# the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon), drags the level grid
+# down and back up (the drag must scroll it, as a finger's does), clicks level 1, and once
 # the mission is up the keys fly it open-loop, as a person presses them: Space held from the start,
 # Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the
 # fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
@@ -64,6 +65,17 @@ if [ "${1:-}" = "--session" ]; then
   click 640 630
   wait_colour 90 190 "51 115 191" 30 || fail
   shot 3-level-grid
+  # A finger's drag scrolls the grid: level 1 leaves the top, and comes back with the drag down.
+  drag() {
+    xdotool mousemove 640 "$1" mousedown 1
+    for y in $2; do xdotool mousemove 640 "$y"; sleep 0.1; done
+    xdotool mouseup 1
+  }
+  drag 600 "570 520 470 420 370 320"
+  wait_colour 90 190 "31 31 31" 10 || fail
+  shot 3-level-grid-dragged
+  drag 320 "350 400 450 500 550 600 620"
+  wait_colour 90 190 "51 115 191" 10 || fail
   click 110 206
   # The pointer leaves the screen's controls, as a hand leaves the mouse for the keys.
   xdotool mousemove 640 200
