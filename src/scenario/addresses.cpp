@@ -35,6 +35,8 @@ bool floatsOf(const std::string& text, std::vector<float>& out) {
   return true;
 }
 
+bool quoted(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
+
 bool near(float got, float want) { return std::fabs(got - want) <= 1e-4f * std::max(1.0f, std::fabs(want)); }
 
 // The numbers a value holds, for kinds made of numbers; false for other kinds.
@@ -325,7 +327,10 @@ bool valueMatches(const Value& v, const std::string& expected) {
       if (!near(got[i], want[i])) return false;
     return true;
   }
-  return valueText(v) == expected;
+  const std::string shown = valueText(v);
+  if (v.fieldType->kind == FieldKind::String && quoted(expected))
+    return shown == expected || shown == expected.substr(1, expected.size() - 2);
+  return shown == expected;
 }
 
 bool setValue(const Value& v, const std::string& text, std::string& why) {
@@ -362,7 +367,8 @@ bool setValue(const Value& v, const std::string& text, std::string& why) {
       return true;
     case FieldKind::String:
     case FieldKind::ClipName:
-      *static_cast<std::string*>(p) = text;
+      // A text in double quotes is taken without them, so a field can be set empty ("").
+      *static_cast<std::string*>(p) = quoted(text) ? text.substr(1, text.size() - 2) : text;
       return true;
     case FieldKind::Choice:
       for (const auto& choice : v.fieldType->choices)

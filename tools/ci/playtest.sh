@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays level 1 in the game's window as a new player would, under Xvfb with Mesa's software renderer:
-# the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon) -> level 1, and once
+# the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon), drags the level grid
+# down and back up (the drag must scroll it, as a finger's does), clicks level 1, and once
 # the mission is up the keys fly it open-loop, as a person presses them: Space held from the start,
 # Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the
 # fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
@@ -12,6 +13,8 @@
 #   tools/ci/playtest.sh          (a CI stage: tools/test --sanitize runs it)
 #   KORVALEN_PLAYTEST_MANUAL=1 tools/ci/playtest.sh   clicks through to the mission, then waits 60 s
 #                                                      for a person's keys (e.g. over x11vnc)
+#   KORVALEN_PLAYTEST_ADS=1 tools/ci/playtest.sh      with the shipped advert settings: a card that
+#                                                      comes up before the mission is left at once
 # Screenshots of each step and the game's log stay in build/playtest/ (or $KORVALEN_PLAYTEST_OUT).
 set -eu
 cd "$(dirname "$0")/../.."
@@ -23,12 +26,14 @@ if [ "${1:-}" = "--session" ]; then
     >"$out/game.log" 2>&1 &
   game=$!
   shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
-  # Waits (up to $4 seconds) until the pixel at $1,$2 is within 40 of the colour $3 ("R G B").
+  # Waits (up to $4 seconds) until the pixel at $1,$2 is within $5 (default 40) of the colour $3
+  # ("R G B").
   wait_colour() {
+    near=${5:-40}
     end=$(($(date +%s) + $4))
     while [ "$(date +%s)" -le "$end" ]; do
       px=$(import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1)
-      if [ -n "$px" ] && echo "$px $3" | awk '{d=0; for(i=1;i<=3;i++){x=$i-$(i+3); if(x<0)x=-x; if(x>d)d=x} exit !(d<=40)}'; then
+      if [ -n "$px" ] && echo "$px $3" | awk '{d=0; for(i=1;i<=3;i++){x=$i-$(i+3); if(x<0)x=-x; if(x>d)d=x} exit !(d<=n)}' n="$near"; then
         return 0
       fi
       sleep 0.3
@@ -60,10 +65,33 @@ if [ "${1:-}" = "--session" ]; then
   click 640 630
   wait_colour 90 190 "51 115 191" 30 || fail
   shot 3-level-grid
+  # A finger's drag scrolls the grid: level 1 leaves the top, and comes back with the drag down.
+  drag() {
+    xdotool mousemove 640 "$1" mousedown 1
+    for y in $2; do xdotool mousemove 640 "$y"; sleep 0.1; done
+    xdotool mouseup 1
+  }
+  drag 600 "570 520 470 420 370 320"
+  wait_colour 90 190 "31 31 31" 10 || fail
+  shot 3-level-grid-dragged
+  drag 320 "350 400 450 500 550 600 620"
+  wait_colour 90 190 "51 115 191" 10 || fail
   click 110 206
   # The pointer leaves the screen's controls, as a hand leaves the mouse for the keys.
   xdotool mousemove 640 200
-  wait_log "mission: started, level 1" 60 || fail
+  # With the adverts on, a card may come up over the loading panel: the player leaves it at once (a
+  # quill video watched to its end skips the level and returns to the menu, as the advert flow has
+  # it).
+  deadline=$(($(date +%s) + 90))
+  while ! grep -q "mission: started, level 1" "$out/game.log"; do
+    [ "$(date +%s)" -le "$deadline" ] || { echo "playtest: level 1 did not start"; fail; }
+    if [ -n "${KORVALEN_PLAYTEST_ADS:-}" ] && wait_colour 213 640 "65 55 65" 0 12 >/dev/null; then
+      shot 3-advert
+      click 213 621
+      xdotool mousemove 640 200
+    fi
+    sleep 0.3
+  done
   if [ -n "${KORVALEN_PLAYTEST_MANUAL:-}" ]; then
     echo "playtest: level 1 is up; fly it (60 s)"
     wait_log "mission: success" 60 || fail
@@ -116,7 +144,11 @@ attempt() {
   out=$outs/$1
   rm -rf "$out" "$work/data"
   mkdir -p "$out" "$work/data"
-  printf '%s\n' '{"nimbo": {"reachable": false}, "quill": {"reachable": false}}' >"$work/data/ads.json"
+  if [ -n "${KORVALEN_PLAYTEST_ADS:-}" ]; then
+    cp assets/ads.json "$work/data/ads.json"
+  else
+    printf '%s\n' '{"nimbo": {"reachable": false}, "quill": {"reachable": false}}' >"$work/data/ads.json"
+  fi
   if ! PLAYTEST_OUT="$out" PLAYTEST_DATA="$work/data" PLAYTEST_INPUT="$1" \
       timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" sh tools/ci/playtest.sh --session; then
     echo "playtest: level 1 was not won in the window (see $out/game.log and $out/*.png)"
