@@ -97,8 +97,9 @@ def main_panel():
     column = [("PlayButton", "PLAY", "GuiButtons", "Play"), ("ShareButton", "SHARE", "GuiButtons", "Share"),
               ("RateButton", "RATE", "Openlinks", "Rate"), ("ExitButton", "EXIT", "GuiButtons", "Exit")]
     children = [label("Title", "KORVALEN", at(760, 100, 0, 120, 0.5, 0), size=84)]
+    # 340 wide: clear of the bottom-left medium banner on a 4:3 screen too.
     for i, (name, text, op, arg) in enumerate(column):
-        children.append(button(name, text, at(380, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
+        children.append(button(name, text, at(340, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
     children.append(button("FreeCashButton", "FREE CASH", at(260, 64, -170, -150, 1, 1), MENU, "GuiManagers",
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
@@ -250,11 +251,12 @@ def main_menu():
                    color=QUIET_BUTTON, size=26),
             obj("ScoreLabel", at(300, 60, -180, 104, 1, 0), {"type": "Label", "text": "0", "fontSize": 36},
                 {"type": "ACHI", "achii": f"{c}/ScoreLabel"}),
-            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 150), (-10, -20)), image(QUIET_BUTTON),
+            # Ends 260 above the bottom: the medium banner's 300x250 at the bottom left covers nothing.
+            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 150), (-10, -260)), image(QUIET_BUTTON),
                 {"type": "lvlslct", "loading": f"{level_screen}/Loading",
                  "LevelsToUnlock": [f"{level_screen}/Level{i}" for i in range(1, 7)]},
                 children=[
-                    *[obj(f"Level{i}", at(120, 90, -70 + 140 * ((i - 1) % 2), -170 + 110 * ((i - 1) // 2)),
+                    *[obj(f"Level{i}", at(90, 80, -100 + 100 * ((i - 1) % 3), -95 + 90 * ((i - 1) // 3)),
                           image(LEVEL_BUTTON), {"type": "Label", "text": str(i), "fontSize": 36},
                           {"type": "Button", "interactable": False,
                            "onClick": [binding(level_screen, "lvlslct", f"selection{i}", i)]})
