@@ -154,9 +154,12 @@ def tally():
 def control_settings():
     panel = ui({"name": "ControlSettings", "active": False, "children": [
         label("Title", "CONTROLS", 44, layout=centred(600, 70, 0, -170)),
-        label("Steer", "LEFT STICK: STEER AND CLIMB", 28, layout=centred(620, 50, 0, -80)),
-        label("Fire", "RIGHT BUTTON: FIRE", 28, layout=centred(620, 50, 0, -20)),
-        label("Speed", "RIGHT STICK: SPEED", 28, layout=centred(620, 50, 0, 40)),
+        # What the on-screen controls do (the left stick steers, the right one climbs and dives), and
+        # the keys of a desktop.
+        label("Steer", "LEFT STICK: STEER", 28, layout=centred(620, 46, 0, -100)),
+        label("Climb", "RIGHT STICK: CLIMB AND DIVE", 28, layout=centred(620, 46, 0, -50)),
+        label("Fire", "FIRE BUTTON: FIRE", 28, layout=centred(620, 46, 0, 0)),
+        label("Keys", "KEYS: ARROWS OR WASD, SPACE FIRES, SHIFT BOOSTS", 22, layout=centred(620, 40, 0, 60)),
         button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 70, 0, 150)),
     ]}, centred(700, 440), PANEL_COLOR)
     toggle = button("ControlsButton", "CONTROLS", "Roster", "setingbtns", "controlss",
