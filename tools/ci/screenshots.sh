@@ -4,7 +4,8 @@
 #
 # One screen a line in SCREENS below, fields separated by '|':
 #   name | korvalen options that bring the game there | screenshot_check checks
-# Regions are fractions of the picture from its top-left; see tools/screenshot_check.cpp.
+# Regions are fractions of the picture from its top-left; see tools/screenshot_check.cpp. A screen drawn
+# at another size names its own --window after the stage's 1280x720 (the last one counts).
 set -eu
 cd "$(dirname "$0")/../.."
 tools/build build >/dev/null
@@ -27,6 +28,8 @@ menu-demo | --scenario tests/window/screens/menu_demo.scenario --frames 300 | no
 mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.28 0.6 0.36 10
 more-screens | --scene MainMenu --frames 3 | not-blank colour 0.35 0.38 0.4 0.46 214 110 26 40 colour 0.6 0.38 0.64 0.46 214 110 26 40 no-colour 0.647 0.38 0.651 0.46 214 110 26 5
 target-marker | --scenario tests/window/screens/target_marker.scenario --frames 3 | not-blank colour 0.03 0.34 0.21 0.41 255 219 77 3 no-colour 0.02 0.255 0.21 0.315 255 219 77 1
+narrow-menu | --scene MainMenuFinal --frames 5 --window 600x700 | not-blank colour 0.24 0.26 0.3 0.32 214 110 26 60 colour 0.7 0.26 0.76 0.32 214 110 26 60
+narrow-level-grid | --scenario tests/window/screens/level_grid.scenario --frames 3 --window 600x700 | not-blank colour 0.09 0.25 0.14 0.31 50 110 200 40 no-colour 0.6 0.25 0.7 0.31 50 110 200 1
 mission-failed | --scenario tests/window/screens/mission_failed.scenario --frames 5 | not-blank colour 0.37 0.49 0.63 0.57 214 110 26 40 no-colour 0.92 0.11 0.98 0.18 214 110 26 5 colour 0.3 0.12 0.7 0.19 242 64 51 5
 '
 

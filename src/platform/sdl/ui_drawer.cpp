@@ -158,43 +158,44 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
     else
       grids_.push_back({o.ref(), rect, o.childCount()});
     const float scale = uiScale(screenH);
+    // A window narrower than the grid's columns squeezes the cells sideways, so every column stays
+    // on screen (the grid scrolls only up and down).
+    const int columns = std::max(1, g->columns);
+    const float wide = (g->padding.x * 2 + columns * g->cellSize.x + (columns - 1) * g->spacing.x) * scale;
+    const float squeeze = wide > rect.width && rect.width > 0 ? rect.width / wide : 1.0f;
     const ImVec4 inner = intersect(clip, rect);
     int index = 0;
     for (engine::SceneObject* kid : o.children()) {
       const engine::Rect c = g->cell(index++, scrolled);
-      const engine::Rect cell{rect.x + c.x * scale, rect.y + c.y * scale, c.width * scale, c.height * scale};
+      const engine::Rect cell{rect.x + c.x * scale * squeeze, rect.y + c.y * scale, c.width * scale * squeeze,
+                              c.height * scale};
       layout(*kid, cell, true, inner, screenH, textures);
     }
     return;
   }
 
-  // A group whose children reach past its rectangle scrolls (the level grid): clip and offset them.
+  // A group whose children reach past its top or bottom scrolls up and down: clip and offset them.
+  // Reaching past its sides moves nothing: offsets are in pixels of the screen's height, so on a
+  // window narrower than the layout's shape a wide child (a title) overhangs a centred panel, which
+  // must stay centred rather than slide aside to make room for it.
   engine::Rect content = rect;
-  bool overflow = false;
   if (isUi) {
-    float minX = rect.x, minY = rect.y, maxX = rect.x + rect.width, maxY = rect.y + rect.height;
+    float minY = rect.y, maxY = rect.y + rect.height;
     for (engine::SceneObject* kid : o.children()) {
       if (!kid->activeSelf()) continue;
       const auto a = uiRectOf(*kid);
       if (!a) continue;
       const engine::Rect r = layoutRect(*a, rect, screenH);
-      minX = std::min(minX, r.x);
       minY = std::min(minY, r.y);
-      maxX = std::max(maxX, r.x + r.width);
       maxY = std::max(maxY, r.y + r.height);
     }
-    overflow = minX < rect.x - 1 || minY < rect.y - 1 || maxX > rect.x + rect.width + 1 ||
-               maxY > rect.y + rect.height + 1;
-    if (overflow) {
+    if (minY < rect.y - 1 || maxY > rect.y + rect.height + 1) {
       Scroll& s = scrolls_[o.ref().packed()];
       s.rect = rect;
       s.seen = true;
-      // Content starting above or left of the group is reached by scrolling back to it.
-      s.maxX = std::max(0.0f, maxX - minX - rect.width);
+      // Content starting above the group is reached by scrolling back to it.
       s.maxY = std::max(0.0f, maxY - minY - rect.height);
-      s.x = std::clamp(s.x, 0.0f, s.maxX);
       s.y = std::clamp(s.y, 0.0f, s.maxY);
-      content.x -= s.x + (minX - rect.x);
       content.y -= s.y + (minY - rect.y);
       clip = intersect(clip, rect);
     }
@@ -238,7 +239,6 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
       const ImVec2 d = io.MouseDelta;
       if (std::fabs(p.x - dragStart_.x) + std::fabs(p.y - dragStart_.y) > kDragThreshold) dragMoved_ = true;
       if (dragMoved_) {
-        it->second.x = std::clamp(it->second.x - d.x, 0.0f, it->second.maxX);
         it->second.y = std::clamp(it->second.y - d.y, 0.0f, it->second.maxY);
         pressed_ = {};  // a drag is not a press
       }

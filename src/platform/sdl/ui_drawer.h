@@ -64,8 +64,8 @@ class UiDrawer {
     int children = 0;
   };
   struct Scroll {
-    float x = 0, y = 0;
-    float maxX = 0, maxY = 0;
+    float y = 0;
+    float maxY = 0;
     engine::Rect rect;
     bool seen = false;
   };
