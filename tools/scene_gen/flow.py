@@ -112,6 +112,8 @@ def panels():
     completed = ui({"name": "Completed", "active": False, "children": [
         ui({"name": "Box", "children": [
             label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
+            # What the win paid (the controller pays it once a scene, on the success caption).
+            label("Reward", "+100 CASH", 34, layout=centred(600, 50, 0, -140), color=(1, 0.85, 0.2, 1)),
             *completed_buttons,
         ]}, centred(720, 560, 0, 80), PANEL_COLOR),
     ]}, rect((0, 0), (1, 1)), DIM_COLOR)
