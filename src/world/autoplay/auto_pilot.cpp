@@ -237,6 +237,8 @@ void AutoPilot::chooseControls(engine::Engine& host, engine::InputState& input) 
   if (breaking_) {
     action_ = "break";
     fly(at - target->position(), holdHeight(tuning_.cruiseHeight));
+    // Once turned away, boost: the sooner it has room, the sooner it comes round again.
+    input.boostHeld = headingOff(facing, at - target->position()) < 30.0f;
     return;
   }
   action_ = "attack";
