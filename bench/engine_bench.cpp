@@ -51,14 +51,14 @@ void BM_PlainVirtualLoop10k(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop10k);
 
-// Both loops measured side by side in one run, reported as engine time over plain time.
-void BM_DispatchRatio(benchmark::State& state) {
-  testing_support::TestWorld w({.physics = false});
-  for (int i = 0; i < kBehaviours; ++i) w.add<Spinner>(w.object("S"));
-  std::vector<engine::Behaviour*> objects;
-  for (Spinner* s : w.engine().findBehaviours<Spinner>()) objects.push_back(s);
-  w.frames(2);
+// Runs an engine frame and then the same behaviours in a plain loop of virtual calls, once per
+// iteration, and reports engine time over plain time and the frame's allocations.
+struct FrameAgainstPlain {
   double engineNs = 0, plainNs = 0;
+};
+FrameAgainstPlain timeFrameAgainstPlainLoop(benchmark::State& state, testing_support::TestWorld& w,
+                                            const std::vector<engine::Behaviour*>& objects) {
+  FrameAgainstPlain t;
   std::size_t allocations = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -69,11 +69,22 @@ void BM_DispatchRatio(benchmark::State& state) {
     for (engine::Behaviour* o : objects) o->onFrame();
     benchmark::ClobberMemory();
     auto t2 = std::chrono::steady_clock::now();
-    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    t.engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    t.plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
   }
-  state.counters["engine_over_plain"] = engineNs / plainNs;
+  state.counters["engine_over_plain"] = t.engineNs / t.plainNs;
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+  return t;
+}
+
+// Both loops measured side by side in one run, reported as engine time over plain time.
+void BM_DispatchRatio(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  for (int i = 0; i < kBehaviours; ++i) w.add<Spinner>(w.object("S"));
+  std::vector<engine::Behaviour*> objects;
+  for (Spinner* s : w.engine().findBehaviours<Spinner>()) objects.push_back(s);
+  w.frames(2);
+  timeFrameAgainstPlainLoop(state, w, objects);
 }
 BENCHMARK(BM_DispatchRatio);
 
@@ -135,24 +146,9 @@ void BM_DispatchRatioEightClassesShuffled(benchmark::State& state) {
     }
   }
   w.frames(2);
-  double engineNs = 0, plainNs = 0;
-  std::size_t allocations = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    const std::size_t before = testing_support::allocationCount();
-    w.engine().frame(1.0f / 60.0f);
-    allocations += testing_support::allocationCount() - before;
-    auto t1 = std::chrono::steady_clock::now();
-    for (engine::Behaviour* o : objects) o->onFrame();
-    benchmark::ClobberMemory();
-    auto t2 = std::chrono::steady_clock::now();
-    engineNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-  }
-  state.counters["engine_over_plain"] = engineNs / plainNs;
-  state.counters["engine_us"] = engineNs / double(state.iterations()) / 1000.0;
-  state.counters["plain_us"] = plainNs / double(state.iterations()) / 1000.0;
-  state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+  const FrameAgainstPlain t = timeFrameAgainstPlainLoop(state, w, objects);
+  state.counters["engine_us"] = t.engineNs / double(state.iterations()) / 1000.0;
+  state.counters["plain_us"] = t.plainNs / double(state.iterations()) / 1000.0;
 }
 BENCHMARK(BM_DispatchRatioEightClassesShuffled);
 

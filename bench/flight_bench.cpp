@@ -6,13 +6,13 @@
 // the frame is the steady one: it must allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include "app/headless_host.h"
 #include "busiest_mission.h"
 #include "combat/localhealth_player.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "frame_stats.h"
 #include "menu/gui_managers.h"
+#include "quiet_game.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 #include "world/flight/dragon_fire.h"
@@ -23,13 +23,8 @@ namespace {
 constexpr int kFrames = 20000;
 
 void BM_GamePlayFlightFireRoutesLayout31(benchmark::State& state) {
-  engine::Log::setEcho(false);
-  const auto dir = testing_support::freshTempDir("bench-flight");
-  app::HeadlessOptions options;
-  options.dataDir = dir;
-  options.audio = false;
-  app::HeadlessHost host(options);
-  engine::Engine& e = host.engine();
+  bench_support::QuietGame game("bench-flight", false);
+  engine::Engine& e = game.engine();
   bench_support::loadBusiestMission(e);
   // No passing aircraft: their waves are clones, which are not the steady frame this measures.
   if (auto* waves = e.findByPath("Aircraft")) e.destroy(waves->ref());

@@ -5,12 +5,12 @@
 // health is topped up between frames so the mission runs on instead of ending.
 #include <benchmark/benchmark.h>
 
-#include "app/headless_host.h"
 #include "busiest_mission.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "frame_stats.h"
 #include "menu/gui_managers.h"
+#include "quiet_game.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 
@@ -19,13 +19,8 @@ namespace {
 constexpr int kFrames = 20000;
 
 void BM_GamePlayBusyLayout31(benchmark::State& state) {
-  engine::Log::setEcho(false);
-  const auto dir = testing_support::freshTempDir("bench-busy");
-  app::HeadlessOptions options;
-  options.dataDir = dir;
-  options.audio = true;
-  app::HeadlessHost host(options);
-  engine::Engine& e = host.engine();
+  bench_support::QuietGame game("bench-busy", true);
+  engine::Engine& e = game.engine();
   bench_support::loadBusiestMission(e);
   bench_support::MissileBarrage barrage(e);
   // Launchers take a few seconds to find the dragon and the first missiles to arrive.

@@ -85,6 +85,7 @@ SHOWROOM = "Showroom"  # carries CameraClass; it starts after the controller (sc
 CANVAS = "Canvas"
 PANELS = ["MainPanel", "LevelPanel", "ExitPanel", "LoadingPanel", "ShowroomPanel"]
 GRID = f"{CANVAS}/LevelPanel/LevelView/LevelGrid"
+DEMO_BUTTON = f"{CANVAS}/MainPanel/DemoButton"
 LOCKS = f"{CANVAS}/LevelPanel/LevelView/LevelLocks"
 
 
@@ -96,12 +97,18 @@ def main_panel():
     column = [("PlayButton", "PLAY", "GuiButtons", "Play"), ("ShareButton", "SHARE", "GuiButtons", "Share"),
               ("RateButton", "RATE", "Openlinks", "Rate"), ("ExitButton", "EXIT", "GuiButtons", "Exit")]
     children = [label("Title", "KORVALEN", at(760, 100, 0, 120, 0.5, 0), size=84)]
+    # 340 wide: clear of the bottom-left medium banner on a 4:3 screen too.
     for i, (name, text, op, arg) in enumerate(column):
-        children.append(button(name, text, at(380, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
-    children.append(button("FreeCashButton", "FREE CASH", at(260, 64, 170, -60, 0, 1), MENU, "GuiManagers",
+        children.append(button(name, text, at(340, 72, 0, -150 + i * 92), MENU, "GuiManagers", op, arg))
+    children.append(button("FreeCashButton", "FREE CASH", at(260, 64, -170, -150, 1, 1), MENU, "GuiManagers",
                            "watchvideo", color=QUIET_BUTTON, size=26))
     children.append(button("MoreButton", "MORE", at(200, 64, -140, -60, 1, 1), "MoreScreens", "loading",
                            "MainMenu", color=QUIET_BUTTON, size=26))
+    # The autopilot's demo of level 1, at the bottom in the middle; its handler sits on the button.
+    demo = button("DemoButton", "DEMO", at(200, 64, 0, -60, 0.5, 1), DEMO_BUTTON, "MenuDemoButton", "startDemo",
+                  color=QUIET_BUTTON, size=26)
+    demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
+    children.append(demo)
     return obj("MainPanel", fill(), image(PANEL), children=children)
 
 
@@ -185,6 +192,7 @@ def main_menu_final():
     panel_paths = [f"{CANVAS}/{p}" for p in PANELS]
     showroom = f"{CANVAS}/ShowroomPanel"
     return {"name": "MainMenuFinal", "objects": [
+        sound_effects(),  # the player for a menu opened on its own; after the splash's, it gives way
         obj("MenuCamera", {"type": "Camera", "main": True, "depth": 0}, position=[0, 1.8, -15]),
         obj(MENU, {"type": "GuiManagers", "Guipanels": panel_paths,
                    "Sound_On": f"{CANVAS}/SoundIcons/SoundOn", "Sound_Off": f"{CANVAS}/SoundIcons/SoundOff",
@@ -233,6 +241,7 @@ def main_menu():
     colours = f"{c}/ColourScreen"
     two = f"{c}/TwoPanelMenu"
     return {"name": "MainMenu", "objects": [
+        sound_effects(),
         obj("MenuCamera", {"type": "Camera", "main": True}),
         # A disabled splash behaviour never starts its timer; its load is the way back to the menu.
         obj("MenuLink", {"type": "splashes", "enabled": False}),
@@ -242,11 +251,12 @@ def main_menu():
                    color=QUIET_BUTTON, size=26),
             obj("ScoreLabel", at(300, 60, -180, 104, 1, 0), {"type": "Label", "text": "0", "fontSize": 36},
                 {"type": "ACHI", "achii": f"{c}/ScoreLabel"}),
-            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 150), (-10, -20)), image(QUIET_BUTTON),
+            # Ends 260 above the bottom: the medium banner's 300x250 at the bottom left covers nothing.
+            obj("LevelScreen", rect((0, 0), (0.33, 1), (20, 150), (-10, -260)), image(QUIET_BUTTON),
                 {"type": "lvlslct", "loading": f"{level_screen}/Loading",
                  "LevelsToUnlock": [f"{level_screen}/Level{i}" for i in range(1, 7)]},
                 children=[
-                    *[obj(f"Level{i}", at(120, 90, -70 + 140 * ((i - 1) % 2), -170 + 110 * ((i - 1) // 2)),
+                    *[obj(f"Level{i}", at(90, 80, -100 + 100 * ((i - 1) % 3), -95 + 90 * ((i - 1) // 3)),
                           image(LEVEL_BUTTON), {"type": "Label", "text": str(i), "fontSize": 36},
                           {"type": "Button", "interactable": False,
                            "onClick": [binding(level_screen, "lvlslct", f"selection{i}", i)]})
@@ -299,7 +309,12 @@ def write(path, scene):
 def main(assets):
     scenes = os.path.join(assets, "scenes")
     write(os.path.join(scenes, "splash.json"), splash())
-    write(os.path.join(scenes, "main_menu_final.json"), main_menu_final())
+    # Copies of the first scene's long-lived objects, which give way to those: the menu also runs
+    # with its click sounds and adverts when it is the first scene loaded.
+    menu = main_menu_final()
+    if add_ads:
+        add_ads(menu)
+    write(os.path.join(scenes, "main_menu_final.json"), menu)
     write(os.path.join(scenes, "main_menu.json"), main_menu())
 
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../busiest_mission.h"
-#include "app/headless_host.h"
+#include "../quiet_game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "menu/gui_managers.h"
@@ -95,12 +95,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render bench: %s\n", window.why().c_str());
     return 1;
   }
-  const auto dir = testing_support::freshTempDir("bench-render");
-  app::HeadlessOptions options;
-  options.dataDir = dir;
-  options.audio = false;
-  app::HeadlessHost host(options);
-  engine::Engine& e = host.engine();
+  bench_support::QuietGame game("bench-render", false);
+  engine::Engine& e = game.engine();
   gl::SceneRenderer renderer;
   if (!renderer.init(app::HeadlessHost::builtInAssets())) {
     std::fprintf(stderr, "render bench: the renderer did not start\n");
@@ -226,6 +222,6 @@ int main(int argc, char** argv) {
               testing_support::countsMalloc() ? "every malloc counted" : "operator new only");
   GuiManagers::lvlNumber = 0;
   std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  std::filesystem::remove_all(game.dataDir(), ec);
   return 0;
 }

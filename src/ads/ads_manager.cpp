@@ -180,20 +180,19 @@ void AdsManager::showNimbo() {
   requestInterstitial();
 }
 
+// With nothing loaded on either network this shows, requests and logs nothing at all.
 void AdsManager::ShowNimboQuill() {
-  trace("asked for the interstitial, the second network's video as fall-back");
   if (interstitial && interstitial->isLoaded()) {
-    trace("showing the interstitial");
+    trace("asked for the interstitial: showing it");
     interstitial->show();
     return;
   }
   engine::SecondAdNetwork* quill = host().secondAds();
   if (quill && quill->isReady()) {
+    trace("asked for the interstitial, none loaded: the second network's video as fall-back");
     ShowRewardedQuillADS();
     requestInterstitial();
-    return;
   }
-  trace("no interstitial loaded and the second network not ready: nothing shown");
 }
 
 void AdsManager::showQuillNimbo() {

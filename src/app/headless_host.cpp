@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/menu_demo.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/bullet/bullet_physics.h"
 #include "platform/openal/openal_audio.h"
@@ -44,18 +45,30 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
   // advert is up the game behind it stands still.
   ads_->connect([e = engine_.get()](std::function<void()> event) { e->post(std::move(event)); });
   engine_->setFrameHold([a = ads_.get()] { return a->fullScreenUp(); });
-  if (audio_) {
-    // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
-    engine_->onFrameEnd = [this](float dt) {
-      const int frames = std::max(1, static_cast<int>(std::lround(dt * audio_->sampleRate())));
-      mix_.resize(static_cast<size_t>(frames) * 2);
-      audio_->render(mix_.data(), frames);
-      double sum = 0;
-      for (float s : mix_) sum += double(s) * s;
-      lastLoudness_ = static_cast<float>(std::sqrt(sum / mix_.size()));
-      peakLoudness_ = std::max(peakLoudness_, lastLoudness_);
-    };
-  }
+  menuDemo_ = std::make_unique<MenuDemo>(true);
+  engine_->onFrameEnd = [this](float dt) {
+    if (audio_) mixFrame(dt);
+    // The controls for the next frame: a scenario's `input` lines stay as they are written.
+    if (menuDemo_) menuDemo_->beforeFrame(*engine_);
+  };
+}
+
+void HeadlessHost::mixFrame(float dt) {
+  // The loopback device only mixes when asked: mix one frame's worth so sounds play out in game time.
+  const int frames = std::max(1, static_cast<int>(std::lround(dt * audio_->sampleRate())));
+  mix_.resize(static_cast<size_t>(frames) * 2);
+  audio_->render(mix_.data(), frames);
+  double sum = 0;
+  for (float s : mix_) sum += double(s) * s;
+  lastLoudness_ = static_cast<float>(std::sqrt(sum / mix_.size()));
+  peakLoudness_ = std::max(peakLoudness_, lastLoudness_);
+}
+
+void HeadlessHost::flyMenuDemo(bool on) {
+  if (!on)
+    menuDemo_.reset();
+  else if (!menuDemo_)
+    menuDemo_ = std::make_unique<MenuDemo>(true);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -20,6 +20,8 @@ class SimulatedAds;
 
 namespace app {
 
+class MenuDemo;
+
 struct HeadlessOptions {
   std::filesystem::path dataDir;    // empty: the user's data folder
   std::filesystem::path assetsDir;  // empty: the assets the game was built with
@@ -51,13 +53,20 @@ class HeadlessHost {
 
   static std::filesystem::path builtInAssets();
 
+  // Whether this host flies the menu's demo at the end of each frame (on by default); a host that
+  // reads the player's devices before each frame (the window) flies it there instead.
+  void flyMenuDemo(bool on);
+
  private:
+  void mixFrame(float dt);
+
   std::unique_ptr<engine::SqliteProgressStore> store_;
   std::unique_ptr<engine::BulletPhysics> physics_;
   std::unique_ptr<engine::OpenALAudio> audio_;
   std::unique_ptr<engine::AudioBackend> output_;
   std::unique_ptr<engine::SimulatedAds> ads_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<MenuDemo> menuDemo_;
   std::vector<float> mix_;
   float lastLoudness_ = 0;
   float peakLoudness_ = 0;

@@ -9,11 +9,13 @@
 
 #include "app/focus_pause.h"
 #include "app/late_audio.h"
+#include "app/menu_demo.h"
 #include "engine/log.h"
 #include "engine/scene_files.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/sdl/ad_cards.h"
+#include "platform/sdl/demo_label.h"
 #include "platform/sdl/desktop_system.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_file.h"
@@ -43,6 +45,8 @@ struct WindowHost::Outputs {
   sdl::InputMapper input;
   sdl::UiDrawer ui;
   sdl::AdCards adCards;
+  // The menu's demo: the autopilot on the controls of the mission the DEMO button started.
+  MenuDemo menuDemo{false};
   std::vector<sdl::AdBannerView> banners;
   std::unique_ptr<sdl::TextureCache> textures;
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
@@ -118,6 +122,8 @@ bool WindowHost::open(std::string& why) {
     }
   }
 
+  // This window flies the menu's demo itself, after the player's devices are read.
+  host_->flyMenuDemo(false);
   // The system services the game calls: the browser, the clipboard as share sheet.
   e.system().onOpenUrl = [](const std::string& url) { sdl::openInBrowser(url); };
   e.system().onShare = [this](const std::string& title, const std::string& link) {
@@ -284,6 +290,8 @@ void WindowHost::drawAdsAndUi(int w, int h, const sdl::TextureLookup& textures) 
   const bool back = out_->input.backPressed();
   const float minTarget = sdl::minTouchTargetPx(out_->window.dpi());
   out_->ui.drawOnTop = [&](ImDrawList& list, const engine::Rect& screen, float scale) {
+    if (out_->menuDemo.flying() && card.kind == sdl::AdCardView::Kind::None)
+      sdl::drawDemoLabel(list, screen, scale, out_->ui.fonts());
     action = out_->adCards.draw(list, screen, scale, minTarget, out_->ui.fonts(), card, out_->banners, back);
   };
   out_->ui.draw(e, w, h, textures);
@@ -292,11 +300,17 @@ void WindowHost::drawAdsAndUi(int w, int h, const sdl::TextureLookup& textures) 
   if (action == sdl::AdAction::LeaveEarly) ads.leaveEarly();
 }
 
+void WindowHost::beforeFrame() {
+  engine::Engine& e = host_->engine();
+  out_->menuDemo.beforeFrame(e);
+  if (options_.beforeFrame) options_.beforeFrame(e);
+}
+
 bool WindowHost::step(int frames, float frameTime) {
   engine::Engine& e = host_->engine();
   for (int i = 0; i < frames && running_; ++i) {
     pollEvents();
-    if (options_.beforeFrame) options_.beforeFrame(e);
+    beforeFrame();
     e.frame(frameTime);
     drawFrame();
     if (e.quitRequested() || e.system().quitAsked()) running_ = false;
@@ -316,7 +330,7 @@ int WindowHost::run() {
     const auto now = Clock::now();
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
     last = now;
-    if (options_.beforeFrame) options_.beforeFrame(e);
+    beforeFrame();
     e.frame(dt);
     if (e.quitRequested() || e.system().quitAsked()) break;
     if (out_->minimised) {

@@ -52,6 +52,8 @@ class WindowHost {
  private:
   struct Outputs;
   void pollEvents();
+  // After the player's input is written: the menu's demo and the run's own hook set the controls.
+  void beforeFrame();
   void drawFrame();
   void drawAdsAndUi(int w, int h, const std::function<unsigned(std::string_view)>& textures);
   void pauseForFocusLoss();

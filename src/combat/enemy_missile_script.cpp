@@ -8,7 +8,6 @@
 namespace {
 constexpr float kSpeed = 150.0f;
 constexpr int kShakePending = 100;
-constexpr int kPausedByPanel = 10;  // "pausedd" while the pause or an end panel is up
 }  // namespace
 
 void EnemyMissileScript::describe(engine::ClassDescription<EnemyMissileScript>& d) {
@@ -16,9 +15,8 @@ void EnemyMissileScript::describe(engine::ClassDescription<EnemyMissileScript>& 
 }
 
 void EnemyMissileScript::onStarted() {
-  // A missile spawned during a pause would otherwise hang in the air; but launchers run at time
-  // scale 0 too, and one must not restart the game behind the pause or end panel.
-  if (host().store().getInt(keys::pausedd) != kPausedByPanel) host().setTimeScale(1);
+  // A missile never hangs in the air: one that appears while game time stands still sets it going.
+  host().setTimeScale(1);
   engine::SceneObject* dragon = host().findWithTag(tags::Player);
   target = dragon ? dragon->ref() : engine::ObjectRef{};
 }

@@ -80,11 +80,15 @@ class ClassDescription {
   }
 
   // An enumeration held as its number (scene files write 0, 1, ...).
+  // An enumeration kept as its int: scene files and scenarios give it as the number or by the name of
+  // its value (`names[i]` names value i).
   template <class E>
-  ClassDescription& enumField(std::string name, E T::*member) {
+  ClassDescription& enumField(std::string name, E T::*member, std::vector<std::string> names) {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "an enumeration the size of an int");
-    info_.fields.push_back({fieldSpecOf<int>(std::move(name)),
-                            [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
+    FieldType spec = fieldSpecOf<int>(std::move(name));
+    spec.choices = std::move(names);
+    info_.fields.push_back(
+        {std::move(spec), [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
     return *this;
   }
   template <class F>

@@ -196,8 +196,13 @@ std::string fieldKindName(const FieldType& fieldType) {
   switch (fieldType.kind) {
     case FieldKind::Bool:
       return "true or false";
-    case FieldKind::Int:
-      return "an integer";
+    case FieldKind::Int: {
+      if (fieldType.choices.empty()) return "an integer";
+      std::string s = "one of";
+      for (size_t i = 0; i < fieldType.choices.size(); ++i)
+        s += (i ? ", \"" : " \"") + fieldType.choices[i] + "\" (" + std::to_string(i) + ")";
+      return s;
+    }
     case FieldKind::Float:
       return "a number";
     case FieldKind::String:

@@ -601,12 +601,16 @@ bool Engine::applySceneLoad() {
 }
 
 void Engine::quit() {
-  forEachObject([&](SceneObject& o) {
-    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
-      Behaviour& b = *o.behaviours_[i];
-      if (b.created_) guarded(b, "application quit", [&] { b.onApplicationQuit(); });
-    }
-  });
+  // The quit hooks run once, however often the host says the application is quitting.
+  if (!quitHooksRun_) {
+    quitHooksRun_ = true;
+    forEachObject([&](SceneObject& o) {
+      for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.created_) guarded(b, "application quit", [&] { b.onApplicationQuit(); });
+      }
+    });
+  }
   quitRequested_ = true;
   store().flush();
 }

@@ -149,7 +149,7 @@ class Engine {
 
   // One frame of `realDelta` seconds.
   void frame(float realDelta);
-  // Tells every behaviour the application is quitting, and flushes the store.
+  // Tells every behaviour the application is quitting (once), and flushes the store.
   void quit();
   bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
@@ -276,6 +276,7 @@ class Engine {
   std::shared_ptr<bool> pendingAsyncDone_;
   int asyncDelayFrames_ = 0;
   bool quitRequested_ = false;
+  bool quitHooksRun_ = false;
   bool inFrame_ = false;
   bool building_ = false;
 

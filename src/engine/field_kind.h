@@ -111,8 +111,16 @@ struct FieldType {
   std::string name;
   FieldKind kind = FieldKind::Bool;
   const ComponentKind* component = nullptr;  // for ComponentRef: the kind it refers to
-  std::vector<std::string> choices;          // for Choice
+  std::vector<std::string> choices;          // for Choice; for an enumeration (Int), its values' names
 };
+
+// An enumeration's value by name (the index of the name), or -1 when it names none.
+inline int enumValueOf(const FieldType& fieldType, std::string_view name) {
+  if (fieldType.kind != FieldKind::Int) return -1;
+  for (size_t i = 0; i < fieldType.choices.size(); ++i)
+    if (fieldType.choices[i] == name) return static_cast<int>(i);
+  return -1;
+}
 
 // How a field of this kind is described in messages ("a number", "a slider").
 std::string fieldKindName(const FieldType& fieldType);

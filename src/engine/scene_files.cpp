@@ -1,8 +1,6 @@
 #include "engine/scene_files.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -40,19 +38,6 @@ std::string typeName(const json& j) { return j.type_name(); }
 constexpr int kMaxObjectDepth = 256;
 constexpr int kMaxValueDepth = 64;
 constexpr int kMaxJsonDepth = 1024;
-
-bool isFloatValue(const json& j) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
-}
-
-bool isIntValue(const json& j) {
-  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
-  if (!j.is_number_integer()) return false;
-  const std::int64_t i = j.get<std::int64_t>();
-  return i >= INT_MIN && i <= INT_MAX;
-}
 
 // Levels of arrays and objects in a value: 0 for a number or string. Stops counting past `limit`.
 int valueDepth(const json& j, int limit) {

@@ -8,25 +8,25 @@ namespace engine {
 
 using nlohmann::json;
 
-namespace {
-
-bool isFloat(const json& v) {
+bool isFloatValue(const json& v) {
   if (!v.is_number()) return false;
   const double d = v.get<double>();
   return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
 }
 
-bool isInt(const json& v) {
+bool isIntValue(const json& v) {
   if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
   if (!v.is_number_integer()) return false;
   const std::int64_t i = v.get<std::int64_t>();
   return i >= INT_MIN && i <= INT_MAX;
 }
 
+namespace {
+
 bool isFloats(const json& v, size_t n) {
   if (!v.is_array() || v.size() != n) return false;
   for (const auto& e : v)
-    if (!isFloat(e)) return false;
+    if (!isFloatValue(e)) return false;
   return true;
 }
 
@@ -35,9 +35,13 @@ bool fits(const FieldType& fieldType, const json& v) {
     case FieldKind::Bool:
       return v.is_boolean();
     case FieldKind::Int:
-      return isInt(v);
+      if (fieldType.choices.empty()) return isIntValue(v);
+      // An enumeration: one of its values, by number or by name.
+      if (v.is_string()) return enumValueOf(fieldType, v.get<std::string>()) >= 0;
+      return isIntValue(v) && v.get<std::int64_t>() >= 0 &&
+             v.get<std::int64_t>() < static_cast<std::int64_t>(fieldType.choices.size());
     case FieldKind::Float:
-      return isFloat(v);
+      return isFloatValue(v);
     case FieldKind::String:
     case FieldKind::ClipName:
       return v.is_string();
@@ -57,7 +61,7 @@ bool fits(const FieldType& fieldType, const json& v) {
     case FieldKind::FloatMap:
       if (!v.is_object()) return false;
       for (const auto& e : v)
-        if (!isFloat(e)) return false;
+        if (!isFloatValue(e)) return false;
       return true;
     case FieldKind::Object:
     case FieldKind::Template:
@@ -87,7 +91,7 @@ std::string valueMismatch(const FieldType& fieldType, const json& v) {
   if (v.is_number() && (fieldType.kind == FieldKind::Int || fieldType.kind == FieldKind::Float) &&
       (v.is_number_integer() || fieldType.kind == FieldKind::Float))
     found = "a number out of range (" + v.dump() + ")";
-  else if (v.is_string() && fieldType.kind == FieldKind::Choice)
+  else if (v.is_string() && (fieldType.kind == FieldKind::Choice || !fieldType.choices.empty()))
     found = v.dump();
   return "expected " + fieldKindName(fieldType) + ", found " + found;
 }
@@ -103,7 +107,7 @@ void readValue(const FieldType& fieldType, const json& v, void* p) {
       *static_cast<bool*>(p) = v.get<bool>();
       break;
     case FieldKind::Int:
-      *static_cast<int*>(p) = v.get<int>();
+      *static_cast<int*>(p) = v.is_string() ? enumValueOf(fieldType, v.get<std::string>()) : v.get<int>();
       break;
     case FieldKind::Float:
       *static_cast<float*>(p) = v.get<float>();

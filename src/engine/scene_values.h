@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// A number that fits a float field (finite, within float range) or an int field (whole, within int
+// range); scene values out of range are refused rather than cast.
+bool isFloatValue(const nlohmann::json& v);
+bool isIntValue(const nlohmann::json& v);
+
 // Empty when `v` fits the field; otherwise what was expected and what was found.
 std::string valueMismatch(const FieldType& fieldType, const nlohmann::json& v);
 

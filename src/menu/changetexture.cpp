@@ -36,9 +36,13 @@ void changetexture::describe(engine::ClassDescription<changetexture>& d) {
 void changetexture::onStarted() {
   m_Renderer = {};
   if (object().renderer()) m_Renderer.object = self();
+  // "allfalse" is 10 from the start and 0 from each skin step on (the showroom raises it again when
+  // it browses); nothing in the game reads it back.
+  host().store().setInt(keys::allfalse, 10);
 }
 
 void changetexture::onFrame() {
+  host().store().setInt(keys::allfalse, 0);
   const std::string& scene = host().currentScene();
   int dragon;
   if (scene == "MainMenuFinal")

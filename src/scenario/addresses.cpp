@@ -35,6 +35,8 @@ bool floatsOf(const std::string& text, std::vector<float>& out) {
   return true;
 }
 
+bool quoted(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
+
 bool near(float got, float want) { return std::fabs(got - want) <= 1e-4f * std::max(1.0f, std::fabs(want)); }
 
 // The numbers a value holds, for kinds made of numbers; false for other kinds.
@@ -302,6 +304,9 @@ std::string valueText(const Value& v) {
 }
 
 bool valueMatches(const Value& v, const std::string& expected) {
+  // An enumeration's value may be named.
+  if (const int named = engine::enumValueOf(*v.fieldType, expected); named >= 0)
+    return *static_cast<const int*>(v.address) == named;
   std::vector<float> got, want;
   if (numbersOf(v, got) && floatsOf(expected, want)) {
     // A colour may be given without its alpha.
@@ -311,7 +316,10 @@ bool valueMatches(const Value& v, const std::string& expected) {
       if (!near(got[i], want[i])) return false;
     return true;
   }
-  return valueText(v) == expected;
+  const std::string shown = valueText(v);
+  if (v.fieldType->kind == FieldKind::String && quoted(expected))
+    return shown == expected || shown == expected.substr(1, expected.size() - 2);
+  return shown == expected;
 }
 
 bool setValue(const Value& v, const std::string& text, std::string& why) {
@@ -325,6 +333,16 @@ bool setValue(const Value& v, const std::string& text, std::string& why) {
       *static_cast<bool*>(p) = text == "true";
       return true;
     case FieldKind::Int:
+      if (!v.fieldType->choices.empty()) {
+        // An enumeration: one of its values, by name or by number.
+        int value = engine::enumValueOf(*v.fieldType, text);
+        if (value < 0 && !parseInt(text, value, 0, static_cast<long long>(v.fieldType->choices.size()) - 1)) {
+          why = "'" + text + "' is not " + engine::fieldKindName(*v.fieldType);
+          return false;
+        }
+        *static_cast<int*>(p) = value;
+        return true;
+      }
       if (!parseInt(text, *static_cast<int*>(p))) {
         why = "'" + text + "' is not a whole number from -2147483648 to 2147483647";
         return false;
@@ -338,7 +356,8 @@ bool setValue(const Value& v, const std::string& text, std::string& why) {
       return true;
     case FieldKind::String:
     case FieldKind::ClipName:
-      *static_cast<std::string*>(p) = text;
+      // A text in double quotes is taken without them, so a field can be set empty ("").
+      *static_cast<std::string*>(p) = quoted(text) ? text.substr(1, text.size() - 2) : text;
       return true;
     case FieldKind::Choice:
       for (const auto& choice : v.fieldType->choices)

@@ -236,6 +236,21 @@ void noLog(Command& c) {
   c.expect(!engine::Log::contains(text), "a log line containing it");
 }
 
+// "expect log-count N": how many lines the log holds since the start or the last "log clear".
+void logCount(Command& c) {
+  int n;
+  if (c.size() != 3) return c.malformed("usage: expect log-count N");
+  if (!c.intWord(2, n, 0)) return;
+  const std::size_t got = engine::Log::lines().size();
+  c.expect(got == static_cast<std::size_t>(n), std::to_string(got));
+}
+
+// "log clear": forgets the lines so far, so that a check can look at one step's lines alone.
+void logClear(Command& c) {
+  if (c.size() != 2 || c.word(1) != "clear") return c.malformed("usage: log clear");
+  engine::Log::clear();
+}
+
 // Live objects of that name, active or not (clones keep their template root's name).
 void countNamed(Command& c) {
   int n;
@@ -273,6 +288,8 @@ const bool registered = addCommands({
     {"expect component", component},
     {"expect no", noLog},
     {"expect count-named", countNamed},
+    {"expect log-count", logCount},
+    {"log", logClear},
     {"expect", unknown},
 });
 

@@ -8,6 +8,15 @@
 
 namespace scenario {
 
+void refreshAnyHeld(engine::InputState& input) {
+  bool touching = false;
+  for (const engine::Touch& t : input.touches)
+    touching = touching || (t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled);
+  // An axis off centre is an arrow key (or WASD) held, as the window sees it.
+  input.anyHeld =
+      touching || input.fireHeld || input.boostHeld || input.horizontal != 0 || input.vertical != 0;
+}
+
 namespace {
 
 constexpr int kMaxTouchId = 1000;
@@ -19,12 +28,14 @@ void axis(Command& c) {
   if (!c.floatWord(3, v, -1, 1)) return;
   engine::InputState& input = c.engine().input();
   (c.word(2) == "Horizontal" ? input.horizontal : input.vertical) = v;
+  refreshAnyHeld(input);
 }
 
 void button(Command& c, bool& held) {
   if (c.size() != 3 || (c.word(2) != "down" && c.word(2) != "up"))
     return c.malformed("usage: input " + c.word(1) + " down|up");
   held = c.word(2) == "down";
+  refreshAnyHeld(c.engine().input());
 }
 
 void fire(Command& c) { button(c, c.engine().input().fireHeld); }
@@ -43,14 +54,14 @@ void touch(Command& c) {
   if (ending) {
     if (it == touches.end()) return c.fail("no touch " + c.word(3) + " is down");
     it->phase = engine::TouchPhase::Ended;
-    return;
+    return refreshAnyHeld(c.engine().input());
   }
   float x, y;
   if (!c.floatWord(4, x, -100000, 100000) || !c.floatWord(5, y, -100000, 100000)) return;
   if (phase == "begin") {
     if (it != touches.end()) return c.fail("touch " + c.word(3) + " is already down");
     touches.push_back({id, {x, y}, engine::TouchPhase::Began});
-    return;
+    return refreshAnyHeld(c.engine().input());
   }
   if (it == touches.end()) return c.fail("no touch " + c.word(3) + " is down");
   it->position = {x, y};

@@ -29,7 +29,7 @@ void touch(Command& c) {
     e.post([&e] {
       auto& input = e.input();
       for (engine::Touch& t : input.touches) t.phase = engine::TouchPhase::Ended;
-      input.anyHeld = false;
+      refreshAnyHeld(input);
     });
     return;
   }
@@ -45,7 +45,7 @@ void touch(Command& c) {
       t.phase = t.position == engine::Vec2{x, y} ? engine::TouchPhase::Stationary : engine::TouchPhase::Moved;
       t.position = {x, y};
     }
-    input.anyHeld = true;
+    refreshAnyHeld(input);
   });
 }
 

@@ -44,13 +44,95 @@ void setActive(Command& c) {
   t.object->setActive(on);
 }
 
+// A field that names an object (a path, another field holding one, or "none"), a template or a clip,
+// as a scene file fills it; false when the field is not of such a kind.
+bool setReference(Command& c, const Target& t, const std::string& text) {
+  void* p = t.field->address(t.behaviour);
+  engine::ObjectRef* handle = nullptr;
+  if (t.field->kind == engine::FieldKind::ObjectArray) {
+    auto& arr = *static_cast<std::vector<engine::ObjectRef>*>(p);
+    if (t.element < 0 || t.element >= static_cast<int>(arr.size())) {
+      c.malformed("give an element of the array's " + std::to_string(arr.size()));
+      return true;
+    }
+    handle = &arr[t.element];
+  } else {
+    handle = engine::objectHandle(*t.field, p);
+  }
+  if (handle) {
+    Target o;
+    if (text == "none") {
+      *handle = {};
+    } else if (resolveObject(c, text, o)) {
+      if (!o.object)
+        c.fail("no object '" + text + "'");
+      else
+        *handle = o.object->ref();
+    }
+    return true;
+  }
+  if (t.field->kind == engine::FieldKind::Template || t.field->kind == engine::FieldKind::TemplateArray) {
+    engine::TemplateRef* ref = static_cast<engine::TemplateRef*>(p);
+    if (t.field->kind == engine::FieldKind::TemplateArray) {
+      auto& arr = *static_cast<std::vector<engine::TemplateRef>*>(p);
+      if (t.element < 0 || t.element >= static_cast<int>(arr.size())) {
+        c.malformed("give an element of the array's " + std::to_string(arr.size()));
+        return true;
+      }
+      ref = &arr[t.element];
+    }
+    if (text == "none")
+      *ref = {};
+    else if (!c.engine().hasTemplate(text))
+      c.malformed("no template named '" + text + "'");
+    else
+      *ref = {text};
+    return true;
+  }
+  if (t.field->kind == engine::FieldKind::Clip) {
+    *static_cast<engine::ClipRef*>(p) = {text == "none" ? std::string() : text};
+    return true;
+  }
+  return false;
+}
+
+// "set enabled BEHAVIOUR true|false": a behaviour switched on or off on its own, as the game does
+// with a wreck part's push; one enabled for the first time starts in the next frame.
+void setEnabled(Command& c) {
+  bool on;
+  if (c.size() != 4) return c.malformed("usage: set enabled BEHAVIOUR true|false");
+  if (!c.boolWord(3, on)) return;
+  Target t;
+  if (!resolveBehaviour(c, c.word(2), t)) return;
+  if (!t.behaviour || t.field) return c.malformed("'" + c.word(2) + "' does not name a behaviour");
+  t.behaviour->setEnabled(on);
+}
+
 void setField(Command& c) {
   if (c.size() < 4) return c.malformed("usage: set field Class.field VALUE");
   Target t;
   if (!resolveBehaviour(c, c.word(2), t)) return;
   if (!t.field) return c.malformed("give Class.field");
+  if (t.behaviour && setReference(c, t, c.rest(3))) return;
   std::string why;
   if (!setValue(fieldValue(t), c.rest(3), why)) c.malformed(why);
+}
+
+// "add OBJECT CLASS": puts a new behaviour of that class on the object, with its fields at their
+// defaults, as a scene would; a name that no object has makes a new object of that name at the root.
+// It is created at once (when its object is active) and starts in the next frame.
+void addBehaviour(Command& c) {
+  if (c.size() != 3) return c.malformed("usage: add OBJECT CLASS");
+  const engine::ClassInfo* info = engine::ClassRegistry::instance().find(c.word(2));
+  if (!info) return c.malformed("unknown behaviour class '" + c.word(2) + "'");
+  Target t;
+  if (!resolveObject(c, c.word(1), t)) return;
+  engine::SceneObject* on = t.object;
+  if (!on) {
+    if (c.word(1).find_first_of("/.:#") != std::string::npos) return c.fail("no object '" + c.word(1) + "'");
+    on = &c.engine().createObject(c.word(1));
+  }
+  on->addBehaviour(info->create());
 }
 
 // The operation named by "Class.operation" (the class part may be any behaviour address).
@@ -169,7 +251,9 @@ void contact(Command& c) {
 }
 
 void setUsage(Command& c) {
-  c.malformed("usage: set field Class.field VALUE, or set active OBJECT true|false");
+  c.malformed(
+      "usage: set field Class.field VALUE, set active OBJECT true|false, or set enabled BEHAVIOUR "
+      "true|false");
 }
 
 const bool registered = addCommands({
@@ -177,6 +261,8 @@ const bool registered = addCommands({
     {"spawn", spawn},
     {"set field", setField},
     {"set active", setActive},
+    {"set enabled", setEnabled},
+    {"add", addBehaviour},
     {"set", setUsage},
     {"call", call},
     {"press", press},

@@ -65,6 +65,13 @@ void kill(Command& c) {
   std::raise(SIGKILL);
 }
 
+// "quit": the application quits, as closing the window does: every behaviour's quit hook runs and the
+// store is flushed. Only checks run after it.
+void quit(Command& c) {
+  if (c.size() != 1) return c.malformed("usage: quit");
+  c.engine().quit();
+}
+
 void key(Command& c) {
   if (c.size() != 2 || (c.word(1) != "escape" && c.word(1) != "back"))
     return c.malformed("usage: key escape");
@@ -99,6 +106,7 @@ const bool registered = addCommands({
     {"seconds", seconds},
     {"timescale", timescale},
     {"kill", kill},
+    {"quit", quit},
     {"key", key},
 });
 

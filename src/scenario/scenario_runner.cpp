@@ -87,8 +87,12 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     const std::string line = trimmed(withoutComment(raw));
     const std::vector<std::string> words = splitWords(line);
     if (words.empty()) continue;
-    // Once the game has quit, only checks still run (what it asked of the system, the store).
-    if (engine_.quitRequested() && words[0] != "expect" && words[0] != "store") break;
+    // Once the game has quit (its quit hooks have run, as when a window closes), only checks still run
+    // (what it asked of the system, the store).
+    if (engine_.quitRequested()) {
+      engine_.quit();
+      if (words[0] != "expect" && words[0] != "store") break;
+    }
     Command c(*this, words, line, lineNo);
     CommandFn run = findCommand(words[0], words.size() > 1 ? words[1] : std::string());
     if (run)

@@ -13,10 +13,11 @@ void SplashScreen::describe(engine::ClassDescription<SplashScreen>& d) {
       .field("waitForInput", &SplashScreen::waitForInput)
       .field("startAutomatically", &SplashScreen::startAutomatically)
       .field("timeFadingInFinished", &SplashScreen::timeFadingInFinished)
-      .enumField("splashType", &SplashScreen::splashType)
+      .enumField("splashType", &SplashScreen::splashType,
+                 {"LoadNextLevelThenFadeOut", "FadeOutThenLoadNextLevel"})
       .field("alpha", &SplashScreen::alpha)
-      .enumField("status", &SplashScreen::status)
-      .enumField("logoPositioning", &SplashScreen::logoPositioning)
+      .enumField("status", &SplashScreen::status, {"Paused", "FadeIn", "FadeWaiting", "FadeOut"})
+      .enumField("logoPositioning", &SplashScreen::logoPositioning, {"Centered", "Stretched"})
       .field("loadingNextLevel", &SplashScreen::loadingNextLevel)
       .op("StartSplash", &SplashScreen::StartSplash);
 }

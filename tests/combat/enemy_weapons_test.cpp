@@ -229,13 +229,13 @@ TEST_F(WeaponsTest, HomingMissileClosesInWithoutOvershooting) {
   combat_test::expectNear(m->forward(), {1, 0, 0});
 }
 
-TEST_F(WeaponsTest, HomingMissileSpawnedInAPauseRestartsTimeUnlessAPanelPausedIt) {
+TEST_F(WeaponsTest, HomingMissileSpawnedInAPauseRestartsTimeWhateverPausedIt) {
   dragonAt({0, 0, 100});
   struct Case {
     int pausedd;
     float timeScaleAfter;
   };
-  for (const Case c : {Case{0, 1.0f}, Case{100, 1.0f}, Case{10, 0.0f}}) {
+  for (const Case c : {Case{0, 1.0f}, Case{100, 1.0f}, Case{10, 1.0f}}) {
     w.store().setInt(keys::pausedd, c.pausedd);
     w.engine().setTimeScale(0);
     w.engine().clone("HomingMissile", {0, 0, 0}, engine::kIdentity);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/component_kinds.h"
 #include "engine/log.h"
 #include "support/test_world.h"
@@ -12,18 +10,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+using testing_support::writeFile;
 
 // One scene whose objects carry engine components, read through the component table.
 class Components : public ::testing::Test {
  protected:
   static fs::path makeAssets() {
     const fs::path dir = testing_support::freshTempDir("components");
-    write(dir / "scenes/index.json", R"({"scenes": [{"name": "Ui", "file": "scenes/ui.json"}]})");
-    write(dir / "scenes/ui.json", R"({"objects": [
+    writeFile(dir / "scenes/index.json", R"({"scenes": [{"name": "Ui", "file": "scenes/ui.json"}]})");
+    writeFile(dir / "scenes/ui.json", R"({"objects": [
       {"name": "Panel", "components": [
         {"type": "UiRect", "anchorMin": [0.25, 0], "offsetMax": [-10, 20]},
         {"type": "Image", "color": [0, 0, 0, 0.5], "picture": "lock"}]},

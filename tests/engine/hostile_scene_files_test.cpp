@@ -2,7 +2,6 @@
 // the object and the field named, and the game goes on.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/log.h"
@@ -26,10 +25,7 @@ KORVALEN_REGISTER(ThrowsWhenBuilt);
 
 namespace {
 
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+using testing_support::writeFile;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -51,8 +47,8 @@ std::string lastLog() { return engine::Log::lines().empty() ? "" : engine::Log::
 
 fs::path minimalAssets() {
   const fs::path dir = testing_support::freshTempDir("hostile");
-  write(dir / "scenes/index.json", R"({"scenes": [{"name": "Two", "file": "scenes/two.json"}]})");
-  write(dir / "scenes/two.json", R"({"objects": []})");
+  writeFile(dir / "scenes/index.json", R"({"scenes": [{"name": "Two", "file": "scenes/two.json"}]})");
+  writeFile(dir / "scenes/two.json", R"({"objects": []})");
   return dir;
 }
 
@@ -80,6 +76,12 @@ TEST(HostileSceneFiles, ScenesAreRefusedWithFileObjectAndField) {
       {R"([{"name": "B", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [
           {"target": "B", "class": "HookRecorder", "operation": "Set", "int": 4294967301}]}]}])",
        "object 'B', field 'Button.onClick[0].int': expected an integer from -2147483648"},
+      {R"([{"name": "S", "components": [{"type": "SplashScreen", "splashType": 2}]}])",
+       "object 'S', field 'SplashScreen.splashType': expected one of \"LoadNextLevelThenFadeOut\" (0), "
+       "\"FadeOutThenLoadNextLevel\" (1), found a number out of range (2)"},
+      {R"([{"name": "S", "components": [{"type": "SplashScreen", "logoPositioning": "Centred"}]}])",
+       "field 'SplashScreen.logoPositioning': expected one of \"Centered\" (0), \"Stretched\" (1), found "
+       "\"Centred\""},
       {nestedObjects(257), "field 'children': objects nest deeper than 256 levels"},
       {nestedObjects(15000), "object 'L0/L1/L2/.../L"},
       {R"([{"name": "V", "components": [{"type": "HookRecorder", "label": )" + repeat("[", 65) +
@@ -92,7 +94,7 @@ TEST(HostileSceneFiles, ScenesAreRefusedWithFileObjectAndField) {
   const fs::path assets = minimalAssets();
   TestWorld w{{.physics = false, .assetsDir = assets}};
   for (const Case& c : cases) {
-    write(assets / "scenes/two.json", R"({"objects": )" + c.objects + "}");
+    writeFile(assets / "scenes/two.json", R"({"objects": )" + c.objects + "}");
     engine::Log::clear();
     engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
     EXPECT_FALSE(fresh.loadSceneNow("Two")) << c.objects.substr(0, 200);
@@ -107,7 +109,7 @@ TEST(HostileSceneFiles, ScenesAreRefusedWithFileObjectAndField) {
 
 TEST(HostileSceneFiles, TheDeepestAllowedObjectTreeLoads) {
   const fs::path assets = minimalAssets();
-  write(assets / "scenes/two.json", R"({"objects": )" + nestedObjects(256) + R"(, "name": "Two"})");
+  writeFile(assets / "scenes/two.json", R"({"objects": )" + nestedObjects(256) + R"(, "name": "Two"})");
   TestWorld w{{.physics = false, .assetsDir = assets}};
   ASSERT_TRUE(w.engine().loadSceneNow("Two")) << lastLog();
   EXPECT_NE(w.engine().findByPath("L0/L1/L2"), nullptr);
@@ -129,15 +131,15 @@ TEST(HostileSceneFiles, BuildListEntriesOutsideTheAssetsFolderOrNotFilesAreRefus
   const fs::path assets = minimalAssets();
   TestWorld w{{.physics = false, .assetsDir = assets}};
   for (const Case& c : cases) {
-    write(assets / "scenes/index.json",
-          std::string(R"({"scenes": [{"name": "Odd", "file": ")") + c.file + R"("}]})");
+    writeFile(assets / "scenes/index.json",
+              std::string(R"({"scenes": [{"name": "Odd", "file": ")") + c.file + R"("}]})");
     engine::Log::clear();
     engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
     EXPECT_FALSE(fresh.loadSceneNow("Odd")) << c.file;
     EXPECT_TRUE(engine::Log::contains(c.message)) << "wanted: " << c.message << "\nlog: " << lastLog();
   }
-  write(assets / "scenes/index.json",
-        R"({"scenes": [{"name": "Two", "file": "scenes/two.json", "x": 1e400}]})");
+  writeFile(assets / "scenes/index.json",
+            R"({"scenes": [{"name": "Two", "file": "scenes/two.json", "x": 1e400}]})");
   engine::Log::clear();
   engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
   EXPECT_TRUE(engine::Log::contains("index.json: object 'Two', field 'x': a number beyond the range"))
@@ -148,14 +150,14 @@ TEST(HostileSceneFiles, BuildListEntriesOutsideTheAssetsFolderOrNotFilesAreRefus
 // while the good templates go on working.
 TEST(HostileSceneFiles, TemplatesThatFailTheirCheckCannotBeCloned) {
   const fs::path assets = minimalAssets();
-  write(assets / "templates/Good.json",
-        R"({"root": {"name": "Good", "components": [{"type": "HookRecorder"}]}})");
-  write(assets / "templates/WrongType.json",
-        R"({"root": {"name": "W", "components": [{"type": "HookRecorder", "value": "seven"}]}})");
-  write(assets / "templates/ShortColour.json",
-        R"({"root": {"name": "S", "components": [{"type": "Renderer", "color": [1]}]}})");
-  write(assets / "templates/HugeNumber.json", R"({"root": {"name": "H", "position": [0, 1e400, 0]}})");
-  write(assets / "templates/Twice.json", R"({"root": {"name": "T"}, "root": {"name": "U"}})");
+  writeFile(assets / "templates/Good.json",
+            R"({"root": {"name": "Good", "components": [{"type": "HookRecorder"}]}})");
+  writeFile(assets / "templates/WrongType.json",
+            R"({"root": {"name": "W", "components": [{"type": "HookRecorder", "value": "seven"}]}})");
+  writeFile(assets / "templates/ShortColour.json",
+            R"({"root": {"name": "S", "components": [{"type": "Renderer", "color": [1]}]}})");
+  writeFile(assets / "templates/HugeNumber.json", R"({"root": {"name": "H", "position": [0, 1e400, 0]}})");
+  writeFile(assets / "templates/Twice.json", R"({"root": {"name": "T"}, "root": {"name": "U"}})");
   fs::create_directories(assets / "templates/Folder.json");
   engine::Log::setEcho(false);
   engine::Log::clear();
@@ -182,11 +184,11 @@ TEST(HostileSceneFiles, TemplatesThatFailTheirCheckCannotBeCloned) {
 
 TEST(HostileSceneFiles, AFailedCloneLeavesLaterClonesActive) {
   const fs::path assets = minimalAssets();
-  write(
+  writeFile(
       assets / "templates/Thrower.json",
       R"({"root": {"name": "Thrower", "children": [{"name": "Part", "components": [{"type": "ThrowsWhenBuilt"}]}]}})");
-  write(assets / "templates/Plain.json",
-        R"({"root": {"name": "Plain", "components": [{"type": "HookRecorder"}]}})");
+  writeFile(assets / "templates/Plain.json",
+            R"({"root": {"name": "Plain", "components": [{"type": "HookRecorder"}]}})");
   TestWorld w{{.physics = false, .assetsDir = assets}};
   ASSERT_TRUE(w.engine().loadSceneNow("Two"));
   const std::size_t objectsBefore = w.engine().objectCount();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/log.h"
 #include "support/test_world.h"
 #include "test_behaviours.h"
@@ -11,20 +9,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+using testing_support::writeFile;
 
 // A tiny game: two scenes, a template with an inner reference, and buttons.
 class Scenes : public ::testing::Test {
  protected:
   static fs::path makeAssets() {
     const fs::path dir = testing_support::freshTempDir("assets");
-    write(
+    writeFile(
         dir / "scenes/index.json",
         R"({"scenes": [{"name": "One", "file": "scenes/one.json"}, {"name": "Two", "file": "scenes/two.json"}]})");
-    write(dir / "scenes/one.json", R"({"objects": [
+    writeFile(dir / "scenes/one.json", R"({"objects": [
       {"name": "Keeper", "keep": true, "components": [{"type": "HookRecorder", "label": "keeper"}]},
       {"name": "Local", "components": [{"type": "HookRecorder", "label": "one"}]},
       {"name": "Panel", "children": [
@@ -34,9 +29,10 @@ class Scenes : public ::testing::Test {
           {"target": "Local", "class": "HookRecorder", "operation": "Ping"}]}]}
       ]}
     ]})");
-    write(dir / "scenes/two.json",
-          R"({"objects": [{"name": "Other", "components": [{"type": "HookRecorder", "label": "two"}]}]})");
-    write(dir / "templates/Missile.json", R"({"root": {"name": "Missile", "tag": "missiles",
+    writeFile(
+        dir / "scenes/two.json",
+        R"({"objects": [{"name": "Other", "components": [{"type": "HookRecorder", "label": "two"}]}]})");
+    writeFile(dir / "templates/Missile.json", R"({"root": {"name": "Missile", "tag": "missiles",
       "components": [{"type": "FaultyBehaviour", "index": 0, "items": ["Tip", "."]}],
       "children": [{"name": "Tip", "position": [0, 0, 2]}]}})");
     return dir;
@@ -167,7 +163,7 @@ TEST_F(Scenes, BrokenBindingsAndFieldsAreNamedWithFileObjectAndField) {
        "field 'Image.colour': unknown field of Image"},
   };
   for (const Case& c : cases) {
-    write(assets / "scenes/two.json", std::string(R"({"objects": )") + c.objects + "}");
+    writeFile(assets / "scenes/two.json", std::string(R"({"objects": )") + c.objects + "}");
     engine::Log::clear();
     engine::Engine fresh({&w.store(), nullptr, nullptr, assets, 1});
     EXPECT_FALSE(fresh.loadSceneNow("Two")) << c.objects;

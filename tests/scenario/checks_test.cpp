@@ -55,6 +55,9 @@ TEST(ScenarioChecks, EachCheckHoldsAndFailsWhereItShould) {
       {"spawn MuzzleFlash 1 0 0 0 90 0\nexpect rotation MuzzleFlash 0 90 0", 0, 1},
       {"set active Turned false\nexpect active Turned false\nset active Nowhere true", 1, 2},
       {"frametime 0.5\nseconds 1\nframetime 0.25\nseconds 1", 0, 0, 6},
+      // Quitting runs the quit hooks before the checks that follow; nothing else runs after it.
+      {"set field SoundManager.soundMode 0\nquit\nstore expect sound 0\nframes 1\nstore expect sound 0", 0, 1,
+       0},
       {"screen 1600 900\ncall Sound:SoundManager.GetWidth 400 expect 800\n"
        "call SoundManager.GetHeight 480 expect 900\ncall SoundManager.GetHeight 480 expect 901",
        1, 3},

@@ -52,6 +52,13 @@ TEST(ScenarioRunner, ReadsHostileLinesSafelyAndCountsEveryOutcome) {
       {"input touch end 3", false, 1, 1, "no touch 3 is down"},
       {"input touch begin 1 10 10\ninput touch begin 1 20 20\ninput touch move 2 5 5", false, 2, 2,
        "touch 1 is already down"},
+      {"add Dragon NoSuchClass", true, 0, 0, "unknown behaviour class 'NoSuchClass'"},
+      {"add Dragon/Wing CatMove", false, 1, 1, "no object 'Dragon/Wing'"},
+      {"add Dragon MenuTruck\nset field MenuTruck.menuTruck NoSuchTemplate", true, 0, 0,
+       "no template named 'NoSuchTemplate'"},
+      {"add Dragon cemraroation\nset field cemraroation.target Nowhere", false, 1, 1, "no object 'Nowhere'"},
+      {"add Dragon cemraroation\nset enabled cemraroation.target false", true, 0, 0,
+       "does not name a behaviour"},
       {"contact trigger Dragon fireball\nexpect active contact:fireball true\nframes 1\nexpect gone "
        "contact:fireball",
        false, 0, 2, ""},

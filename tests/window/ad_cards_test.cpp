@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/sdl/ui_components.h"
 #include "platform/sdl/ui_layout.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -51,6 +56,44 @@ TEST(AdCardsTest, BannersStandAtTheirPlaces) {
   EXPECT_FLOAT_EQ(medium.y + medium.height, 1080);
   EXPECT_FLOAT_EQ(medium.width, 300 * scale);
   EXPECT_FALSE(overlap(top, medium));
+}
+
+// The screen rectangles of the buttons shown under `o`, laid out as the UI drawer does (scroll grids
+// aside: no menu screen that shows banners has one).
+void shownButtons(const engine::SceneObject& o, const engine::Rect& parent, float screenH,
+                  std::vector<std::pair<std::string, engine::Rect>>& out) {
+  if (!o.activeSelf() || o.component<engine::ScrollGrid>()) return;
+  const auto anchors = sdl::uiRectOf(o);
+  const engine::Rect rect = anchors ? sdl::layoutRect(*anchors, parent, screenH) : parent;
+  if (o.button()) out.emplace_back(o.name(), rect);
+  for (const engine::SceneObject* kid : o.children()) shownButtons(*kid, rect, screenH, out);
+}
+
+// The main menu and the "More" screen show the top banner and the bottom-left medium rectangle:
+// no button a player must press may stand under either, on a desktop window or a wide phone.
+TEST(AdCardsTest, MenuButtonsStayClearOfTheBanners) {
+  testing_support::TestWorld w({.physics = false});
+  for (const char* scene : {"MainMenuFinal", "MainMenu"}) {
+    ASSERT_TRUE(w.engine().loadSceneNow(scene)) << scene;
+    w.frames(2);
+    for (const engine::Rect screen :
+         {engine::Rect{0, 0, 1280, 720}, engine::Rect{0, 0, 2400, 1080}, engine::Rect{0, 0, 960, 720}}) {
+      const float scale = sdl::uiScale(screen.height);
+      const engine::Rect top = sdl::bannerRect({false, false, true}, screen, scale);
+      const engine::Rect medium = sdl::bannerRect({true, true, true}, screen, scale);
+      std::vector<std::pair<std::string, engine::Rect>> buttons;
+      w.engine().forEachObject([&](engine::SceneObject& o) {
+        if (!o.parent()) shownButtons(o, screen, screen.height, buttons);
+      });
+      EXPECT_GT(buttons.size(), 3u) << scene;
+      for (const auto& [name, r] : buttons) {
+        EXPECT_FALSE(overlap(r, top))
+            << scene << " " << name << " at " << screen.width << "x" << screen.height;
+        EXPECT_FALSE(overlap(r, medium))
+            << scene << " " << name << " at " << screen.width << "x" << screen.height;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """The dragon's flight in "GamePlay": the flight controller and fire attack on the dragon with its
 mouth, the follow camera on the camera rig, the shake rig sprung back to rest, the on-screen sticks
-and fire button, and the beacon and arrow that point at the finish once no target is left."""
+and fire button, the beacon and arrow that point at the finish once no target is left, and the edge markers that
+say which way the nearest target lies when it is out of sight."""
 from scene_gen.common import component, find, vec
 
 TOUCH = "Canvas/TouchControls"
@@ -35,6 +36,24 @@ def touch_controls():
             ]}
 
 
+def target_marker(name, anchor, centre, text):
+    return {"name": name, "active": False,
+            "components": [{"type": "UiRect", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
+                            "offsetMin": vec(centre[0] - 120, centre[1] - 26),
+                            "offsetMax": vec(centre[0] + 120, centre[1] + 26)},
+                           {"type": "Image", "color": vec(0.05, 0.07, 0.12, 0.7)},
+                           {"type": "Label", "text": text, "fontSize": 30, "color": vec(1, 0.86, 0.3, 1)}]}
+
+
+def target_guide():
+    """Between the top read-outs and the sticks, clear of the FIRE button."""
+    return {"name": "TargetGuide",
+            "components": [{"type": "TargetGuide", "dragon": "Dragon", "left": "Canvas/TargetGuide/Left",
+                            "right": "Canvas/TargetGuide/Right", "finishGuide": "FinishGuide"}],
+            "children": [target_marker("Left", (0, 0), (150, 200), "<< TARGET"),
+                         target_marker("Right", (1, 0), (-150, 200), "TARGET >>")]}
+
+
 def add_flight(scene):
     objects = scene["objects"]
     dragon = find(objects, "Dragon")
@@ -54,6 +73,7 @@ def add_flight(scene):
 
     canvas = find(objects, "Canvas")
     canvas["children"].append(touch_controls())
+    canvas["children"].append(target_guide())
 
     # The arrow on the dragon that points at the finish shows only when the guide says so.
     objects.append({"name": "FinishGuide", "components": [

@@ -2,13 +2,50 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace gl {
 
 namespace {
 constexpr std::uintmax_t kLargestFileBytes = 32u << 20;
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
+
+std::string chunkName(const std::uint8_t* p) {
+  std::string name(reinterpret_cast<const char*>(p), 4);
+  for (const char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return "a chunk";
+  return "the " + name + " chunk";
+}
+
+// Walks the chunks after the signature up to IEND: each must lie inside the file, and no image-data
+// chunk may be empty (the picture library copies an empty first one out of a null buffer).
+bool chunksHold(const std::vector<std::uint8_t>& bytes, std::string& why) {
+  std::size_t pos = sizeof kPngSignature;
+  while (bytes.size() - pos >= 12) {
+    const std::uint8_t* chunk = bytes.data() + pos;
+    const std::uint32_t length = bigEndian32(chunk);
+    if (length > bytes.size() - pos - 12) {
+      why = chunkName(chunk + 4) + " at byte " + std::to_string(pos) + " runs past the end of the file";
+      return false;
+    }
+    const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);
+    if (type == "IDAT" && length == 0) {
+      why = "the IDAT chunk at byte " + std::to_string(pos) + " is empty";
+      return false;
+    }
+    if (type == "IEND") return true;
+    pos += 12 + std::size_t(length);
+  }
+  why = "the file ends before its IEND chunk";
+  return false;
+}
+
+}  // namespace
 
 bool isPlainTextureName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name.front() == '/' || name.back() == '/' ||
@@ -27,6 +64,14 @@ bool decodePicture(const std::vector<std::uint8_t>& bytes, Picture& out, std::st
     why = bytes.empty() ? "the file is empty" : "the file is too large";
     return false;
   }
+  // Textures are PNG files: the library's other formats (JPEG, GIF, BMP, PSD, ...) are never tried
+  // on them, so a file renamed to .png reaches no decoder the game does not use.
+  if (bytes.size() < sizeof kPngSignature ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    why = "not a PNG file (it does not start with the PNG signature)";
+    return false;
+  }
+  if (!chunksHold(bytes, why)) return false;
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   // Look at the size first, so a small file claiming a huge picture is never unpacked.

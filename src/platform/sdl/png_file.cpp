@@ -1,9 +1,11 @@
 #include "platform/sdl/png_file.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <utility>
+
+#include "platform/gl/png_decode.h"
 
 namespace sdl {
 
@@ -21,17 +23,16 @@ bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::st
 }
 
 bool readPng(const std::filesystem::path& file, RgbaImage& image, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-  if (!data) {
-    const char* why = stbi_failure_reason();
-    error = "cannot read " + file.string() + ": " + (why ? why : "unknown error");
+  // The same checked decoder as the 3D renderer's textures: PNG only, sound chunks, a bounded size.
+  gl::Picture picture;
+  std::string why;
+  if (!gl::loadPicture(file, picture, why)) {
+    error = "cannot read " + file.string() + ": " + why;
     return false;
   }
-  image.width = w;
-  image.height = h;
-  image.pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(data);
+  image.width = picture.width;
+  image.height = picture.height;
+  image.pixels = std::move(picture.rgba);
   return true;
 }
 

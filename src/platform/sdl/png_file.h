@@ -16,7 +16,8 @@ struct RgbaImage {
 
 // False, with the reason in `error`, when the file cannot be written.
 bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::string& error);
-// False, with the reason in `error`, when the file is missing or not an image.
+// False, with the file and the reason in `error`, when the file is missing, not a PNG, broken, or
+// larger than the game's pictures may be (gl::kLargestPictureSide).
 bool readPng(const std::filesystem::path& file, RgbaImage& image, std::string& error);
 
 }  // namespace sdl

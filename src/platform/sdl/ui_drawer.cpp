@@ -87,7 +87,28 @@ bool UiDrawer::init(SDL_Window* window, void* glContext, float dpi, FontBake bak
 }
 
 void UiDrawer::processEvent(const SDL_Event& event) {
-  if (ready_) ImGui_ImplSDL2_ProcessEvent(&event);
+  if (!ready_) return;
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+      pointerKnown_ = true;
+      pointerInWindow_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      pointerKnown_ = true;
+      pointerInWindow_ = true;
+      if (event.button.button == SDL_BUTTON_LEFT) pointerHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInWindow_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_ENTER) pointerInWindow_ = true;
+      break;
+    default:
+      break;
+  }
 }
 
 void UiDrawer::notify(std::string text, float seconds) {
@@ -388,6 +409,8 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
+  // The pointer from the mouse events; a held button keeps it while a drag strays out of the window.
+  if (pointerKnown_) io.MousePos = pointerInWindow_ || pointerHeld_ ? pointer_ : ImVec2(-FLT_MAX, -FLT_MAX);
   // The UI works in drawable pixels, like the game's screen size and touches.
   const float sx = io.DisplaySize.x > 0 ? widthPx / io.DisplaySize.x : 1.0f;
   const float sy = io.DisplaySize.y > 0 ? heightPx / io.DisplaySize.y : 1.0f;

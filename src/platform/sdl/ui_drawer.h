@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cfloat>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,13 @@ class UiDrawer {
   void drawNotice(ImDrawList& list, const engine::Rect& screen, float scale);
 
   bool ready_ = false;
+  // The pointer as the window's own mouse events place it (points). Read from the events rather than
+  // polled: an X server gives the polled position only at the press while a button is held, and a
+  // drag then never moves.
+  ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+  bool pointerKnown_ = false;
+  bool pointerInWindow_ = true;
+  bool pointerHeld_ = false;
   UiFonts fonts_;
   std::unique_ptr<ImFontAtlas> atlas_;  // outlives the UI context that shares it
   float minTarget_ = 34;

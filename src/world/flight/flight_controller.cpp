@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "state/keys.h"
+#include "world/flight/dragon_fire.h"
 #include "world/flight/touch_controls.h"
 
 namespace world {
@@ -43,7 +44,8 @@ void FlightController::describe(engine::ClassDescription<FlightController>& d) {
       .field("maxHeight", &FlightController::maxHeight)
       .field("mapHalfSize", &FlightController::mapHalfSize)
       .field("touchControls", &FlightController::touchControls)
-      .field("boost", &FlightController::boost);
+      .field("boost", &FlightController::boost)
+      .field("faceFirstTarget", &FlightController::faceFirstTarget);
   d.op("toggleInvertPitch", &FlightController::toggleInvertPitch)
       .op("toggleAimAssist", &FlightController::toggleAimAssist)
       .op("setSensitivity", &FlightController::setSensitivity);
@@ -79,6 +81,21 @@ void FlightController::readInput(const FlightSettings& settings, bool& boosting)
   climb_ = clampAxis(settings.invertPitch ? -climb : climb);
 }
 
+bool FlightController::headingToNearestUnit(float& yaw) const {
+  const engine::Vec3 at = object().position();
+  float best = -1;
+  host().forEachObject([&](engine::SceneObject& o) {
+    if (!(o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship")) || !DragonFire::alive(o))
+      return;
+    const engine::Vec3 to = o.position() - at;
+    const float flat = to.x * to.x + to.z * to.z;
+    if (flat < 1e-6f || (best >= 0 && flat >= best)) return;
+    best = flat;
+    yaw = glm::degrees(std::atan2(to.x, to.z));
+  });
+  return best >= 0;
+}
+
 void FlightController::onFrame() {
   engine::RigidBody* rb = object().rigidBody();
   if (!rb || rb->isKinematic) return;
@@ -99,6 +116,11 @@ void FlightController::onFrame() {
   const engine::Vec3 at = object().position();
   const engine::Vec3 facing = object().forward();
   float yaw = glm::degrees(std::atan2(facing.x, facing.z));
+  if (!started_) {
+    started_ = true;
+    float towards = 0;
+    if (faceFirstTarget && headingToNearestUnit(towards)) yaw = towards;
+  }
   const float rate = settings.sensitivity;
 
   // Heading: the stick, unless the edge of the map turns the dragon back towards the middle.

@@ -3,7 +3,8 @@
 // so it never flips; it turns back at the edge of the map and pulls up near the ground and the
 // ceiling. It drives the dragon's own rigid body (dynamic, gravity off) by its velocity, so contacts
 // stay real. Input comes from the engine's input state plus the on-screen sticks, if the scene has
-// them. When the level has failed it stops flying and lets the dragon fall.
+// them. When the level has failed it stops flying and lets the dragon fall. On its first flying frame
+// it turns to face the nearest live unit (faceFirstTarget), so a new player sees where to go.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -27,6 +28,7 @@ class FlightController : public engine::Behaviour {
   float mapHalfSize = 560;          // the map is the square from -mapHalfSize to mapHalfSize in x and z
   engine::ObjectRef touchControls;  // the on-screen sticks (optional)
   float boost = 1;                  // boost left, 0 to 1
+  bool faceFirstTarget = true;      // start the mission heading for the nearest live unit
 
   void onFrame() override;
 
@@ -44,6 +46,9 @@ class FlightController : public engine::Behaviour {
 
  private:
   void readInput(const FlightSettings& settings, bool& boosting);
+  // The heading (degrees, as the flight counts it) towards the nearest live unit; false when none.
+  bool headingToNearestUnit(float& yaw) const;
+  bool started_ = false;
   float steer_ = 0, climb_ = 0;
   float pitch_ = 0, bank_ = 0;  // nose up and right wing down are positive
   float speed_ = 0;

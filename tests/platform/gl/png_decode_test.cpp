@@ -31,11 +31,24 @@ TEST(PictureDecoding, BrokenFilesAreRefusedWithAReason) {
   std::vector<std::uint8_t> huge(good.begin(), good.begin() + 33);
   huge[16] = huge[17] = huge[20] = huge[21] = 0;
   huge[18] = huge[19] = huge[22] = huge[23] = 0xff;
+  // A whole 1x1 BMP picture, which the game's textures never are.
+  std::vector<std::uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1, 0,
+                                   0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0, 0,
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
+  // An empty image-data chunk before the real one, and a chunk claiming more bytes than follow.
+  std::vector<std::uint8_t> emptyData(good.begin(), good.begin() + 33);
+  const std::vector<std::uint8_t> emptyChunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  emptyData.insert(emptyData.end(), emptyChunk.begin(), emptyChunk.end());
+  emptyData.insert(emptyData.end(), good.begin() + 33, good.end());
+  std::vector<std::uint8_t> overlong = good;
+  overlong[33] = 0x7f;  // the length of the chunk after the header
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
   };
-  const Case cases[] = {{"empty", {}}, {"garbage", garbage}, {"truncated", truncated}, {"huge", huge}};
+  const Case cases[] = {
+      {"empty", {}},      {"garbage", garbage},      {"truncated", truncated},    {"huge", huge},
+      {"not a PNG", bmp}, {"empty IDAT", emptyData}, {"overlong chunk", overlong}};
   for (const Case& c : cases) {
     gl::Picture p;
     std::string why;
