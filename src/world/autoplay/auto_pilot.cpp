@@ -184,10 +184,10 @@ void AutoPilot::chooseControls(engine::Engine& host, engine::InputState& input) 
     const float trip = std::max(0.0f, out - tuning_.shelterRadius) / flight->cruiseSpeed +
                        (out > tuning_.shelterRadius ? headingOff(facing, -at) / flight->turnRate : 0.0f);
     const double left = due - now;
-    if (left <= trip + 1.0 && trip <= shelterBudget(health->health)) {
+    if (left <= trip + 2.0 && trip <= shelterBudget(health->health)) {
       action_ = "shelter";
       fly(out < 1 ? facing : -at, holdHeight(std::clamp(at.y, 40.0f, 90.0f)));
-      input.boostHeld = out > tuning_.shelterRadius && left < trip + 0.5;
+      input.boostHeld = out > tuning_.shelterRadius && left < trip + 1.0;
       input.fireHeld = fire->assistTarget(at + facing * 4.0f, facing) != nullptr;
       return;
     }
