@@ -10,7 +10,20 @@
 #include "platform/sqlite/sqlite_progress_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path folder = fuzzing::privateFolder("store");
+  // In memory where the machine has a RAM disk (every input is synced to disk on close otherwise),
+  // and removed at exit.
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::is_directory("/dev/shm")
+            ? std::filesystem::path("/dev/shm") / ("korvalen-fuzz-store-" + std::to_string(::getpid()))
+            : fuzzing::privateFolder("store");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder kept;
+  const std::filesystem::path& folder = kept.path;
   static const bool quiet = (engine::Log::setEcho(false), true);
   (void)quiet;
   std::filesystem::remove_all(folder);

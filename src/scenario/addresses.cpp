@@ -226,6 +226,17 @@ bool resolveObject(Command& c, const std::string& text, Target& t) {
   return true;
 }
 
+bool liveObject(Command& c, size_t index, engine::SceneObject*& out) {
+  Target t;
+  if (!resolveObject(c, c.word(index), t)) return false;
+  if (!t.object) {
+    c.fail("no object '" + c.word(index) + "'");
+    return false;
+  }
+  out = t.object;
+  return true;
+}
+
 bool resolveTouchTarget(Command& c, const std::string& text, engine::SceneObject*& out) {
   // "Class", "Class#i" or "OBJECT:Class" name a behaviour; anything with a field part names an object.
   const size_t colon = text.rfind(':');

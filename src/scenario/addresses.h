@@ -22,6 +22,9 @@ struct Target {
 // Each returns false after calling c.malformed() when the address cannot be read.
 bool resolveBehaviour(Command& c, const std::string& text, Target& t);
 bool resolveObject(Command& c, const std::string& text, Target& t);
+// The object at word `index` of the line: false after c.malformed() when the address cannot be
+// read, or after c.fail() when the object is gone.
+bool liveObject(Command& c, size_t index, engine::SceneObject*& out);
 // What a contact touches: a behaviour's object, or an object (nullptr when it is gone).
 bool resolveTouchTarget(Command& c, const std::string& text, engine::SceneObject*& out);
 

@@ -28,14 +28,7 @@ bool expectedObject(Command& c, engine::SceneObject*& out) {
     c.malformed("usage: expect " + c.word(1) + " OBJECT ...");
     return false;
   }
-  Target t;
-  if (!resolveObject(c, c.word(2), t)) return false;
-  if (!t.object) {
-    c.fail("no object '" + c.word(2) + "'");
-    return false;
-  }
-  out = t.object;
-  return true;
+  return liveObject(c, 2, out);
 }
 
 bool threeFloats(Command& c, size_t first, engine::Vec3& out) {

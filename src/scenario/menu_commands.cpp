@@ -49,23 +49,12 @@ void touch(Command& c) {
   });
 }
 
-bool objectOf(Command& c, engine::SceneObject*& out) {
-  Target t;
-  if (!resolveObject(c, c.word(2), t)) return false;
-  if (!t.object) {
-    c.fail("no object '" + c.word(2) + "'");
-    return false;
-  }
-  out = t.object;
-  return true;
-}
-
 void interactable(Command& c) {
   bool want;
   if (c.size() != 4) return c.malformed("usage: expect interactable OBJECT true|false");
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Button* b = o->button();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   c.expect(b->interactable == want, b->interactable ? "true" : "false");
@@ -78,7 +67,7 @@ void pressed(Command& c) {
   if (c.size() != 4) return c.malformed("usage: expect pressed OBJECT true|false");
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Button* b = o->button();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   const bool got = b->pressed(c.engine().time().frameCount + 1);
@@ -124,19 +113,38 @@ void quit(Command& c) {
   c.expect(c.engine().system().quitAsked(), "the game did not quit");
 }
 
+// "expect overlay PICTURE ALPHA [X Y W H] [depth D]": the latest draw of that picture, its opacity and,
+// when given, the screen rectangle it was drawn into (pixels from the top-left) and its depth.
 void overlay(Command& c) {
+  const char* usage = "usage: expect overlay PICTURE ALPHA [X Y W H] [depth D]";
   float alpha;
-  if (c.size() != 4) return c.malformed("usage: expect overlay PICTURE ALPHA");
+  size_t n = c.size();
+  int depth = 0;
+  const bool byDepth = n >= 6 && c.word(n - 2) == "depth";
+  if (byDepth) {
+    if (!c.intWord(n - 1, depth)) return;
+    n -= 2;
+  }
+  if (n != 4 && n != 8) return c.malformed(usage);
   if (!c.floatWord(3, alpha, -10, 10)) return;
+  float rect[4] = {0, 0, 0, 0};
+  for (size_t i = 0; n == 8 && i < 4; ++i)
+    if (!c.floatWord(4 + i, rect[i], -1e6, 1e6)) return;
   const engine::OverlayDraw* d = c.engine().overlay().latest(c.word(2));
   if (!d) return c.expect(false, "'" + c.word(2) + "' was never drawn");
-  c.expect(std::fabs(d->color.a - alpha) <= 0.01f, "alpha " + formatFloat(d->color.a));
+  const engine::Rect& r = d->rect;
+  const bool rectOk =
+      n != 8 || (std::fabs(r.x - rect[0]) <= 0.5f && std::fabs(r.y - rect[1]) <= 0.5f &&
+                 std::fabs(r.width - rect[2]) <= 0.5f && std::fabs(r.height - rect[3]) <= 0.5f);
+  c.expect(std::fabs(d->color.a - alpha) <= 0.01f && rectOk && (!byDepth || d->depth == depth),
+           "alpha " + formatFloat(d->color.a) + " at " + formatFloat(r.x) + " " + formatFloat(r.y) + " " +
+               formatFloat(r.width) + " " + formatFloat(r.height) + " depth " + std::to_string(d->depth));
 }
 
 void material(Command& c) {
   if (c.size() != 4) return c.malformed("usage: expect material OBJECT TEXTURE");
   engine::SceneObject* o;
-  if (!objectOf(c, o)) return;
+  if (!liveObject(c, 2, o)) return;
   const engine::Renderer* r = o->renderer();
   if (!r) return c.fail("'" + o->path() + "' has no renderer");
   const std::string& shown = r->shown().mainTexture;

@@ -2,19 +2,19 @@
 # Fuzzes every reader of outside input with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, for a bounded time each: the scene-file loader (scenes, templates, the
 # build list), the scenario runner, the values the game reads back from the progress store, the store
-# file itself, the ad settings file, the command line, and the picture and sound decoders. Seeds come
-# from the shipped assets, the test scenarios and tests/fuzz/TARGET/. Any crash, sanitizer report or
+# file itself, the ad settings and settings files, the command line, and the picture and sound
+# decoders. Seeds come from the shipped assets, the test scenarios and tests/fuzz/TARGET/. Any crash, sanitizer report or
 # hang fails the stage; the input is left in build-fuzz/crashes/ and belongs in tests/fuzz/TARGET/
 # once fixed, where CTest replays it in every build.
 set -eu
 cd "$(dirname "$0")/../.."
-# Seconds for the two game-sized targets and for each small parser; 2 x 20 + 6 x 8 keeps the stage
+# Seconds for the two largest targets and for each of the others; 2 x 20 + 7 x 7 keeps the stage
 # near a minute and a half of fuzzing.
 seconds=${KORVALEN_FUZZ_SECONDS:-20}
-small_seconds=${KORVALEN_FUZZ_SMALL_SECONDS:-8}
+small_seconds=${KORVALEN_FUZZ_SMALL_SECONDS:-7}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
-targets="scene_file scenario stored_values progress_store ad_settings command_line picture wav"
+targets="scene_file scenario stored_values progress_store ad_settings settings_file command_line picture wav"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_FUZZ=ON \
   -DKORVALEN_BENCH=OFF >/dev/null
 # shellcheck disable=SC2046
@@ -41,6 +41,7 @@ done
 for f in assets/templates/*.json; do add t "$f"; done
 cp tests/scenarios/*.scenario assets/demo.scenario "$seeds/scenario/"
 cp assets/ads.json "$seeds/ad_settings/"
+cp assets/settings.json "$seeds/settings_file/"
 cp assets/textures/*.png "$seeds/picture/"
 cp assets/sounds/*.wav "$seeds/wav/"
 for t in $targets; do cp tests/fuzz/"$t"/* "$seeds/$t/"; done

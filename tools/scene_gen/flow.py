@@ -109,6 +109,8 @@ def panels():
     next_click.append({"target": flow, "class": "completepenals", "operation": "completedd"})
     completed = ui({"name": "Completed", "active": False, "children": [
         label("Title", "WELL DONE", 48, layout=centred(600, 80, 0, -200)),
+        # What the win paid (the controller pays it once a scene, on the success caption).
+        label("Reward", "+100 CASH", 34, layout=centred(600, 50, 0, -140), color=(1, 0.85, 0.2, 1)),
         *completed_buttons,
     ]}, centred(720, 560, 0, 80), PANEL_COLOR)
     failed = ui({"name": "Failed", "active": False, "children": [
