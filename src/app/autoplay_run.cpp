@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <set>
 
 #include "combat/localhealth_player.h"
 #include "state/keys.h"
@@ -68,6 +69,8 @@ bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitS
   const double start = host.time().time;
   world::AutoPilot pilot;
   float lastHealth = 100;
+  std::set<std::uint64_t> missilesSeen;
+  int lastLeft = -1;
   for (;;) {
     pilot.steer(host, host.input());
     host.frame(frameTime);
@@ -81,6 +84,19 @@ bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitS
                        d->position().x, d->position().y, d->position().z);
           lastHealth = hp->health;
         }
+        const int left = host.store().getInt(keys::vehicles) + host.store().getInt(keys::helis) +
+                         host.store().getInt(keys::ships);
+        if (left != lastLeft) {
+          std::fprintf(stderr, "t=%.2f units left %d\n", result.seconds, left);
+          lastLeft = left;
+        }
+        // Each missile once, where it was launched: on the aircraft ring or at a unit's gun.
+        host.forEachObject([&](engine::SceneObject& m) {
+          if (!m.compareTag("missiles") || !missilesSeen.insert(m.ref().packed()).second) return;
+          const engine::Vec3 p = m.position();
+          std::fprintf(stderr, "t=%.2f missile at (%.0f,%.0f,%.0f), %.0f from the dragon (%s)\n",
+                       result.seconds, p.x, p.y, p.z, glm::length(p - d->position()), pilot.lastAction());
+        });
       } else if (d) {
         auto p = d->position();
         std::fprintf(stderr, "t=%.1f pos=(%.0f,%.0f,%.0f) act=%s h=%.2f v=%.2f fire=%d\n", result.seconds,

@@ -124,6 +124,25 @@ TEST(FlightController, BoostRunsOutAndRefills) {
   EXPECT_FLOAT_EQ(flight.boost, 1.0f);
 }
 
+// A bump that turns the body (a contact's spin) does not become the dragon's heading: with the
+// stick centred it flies on the way it was going, and its track does not curve.
+TEST(FlightController, ABumpDoesNotSetTheDragonSpinning) {
+  TestWorld w;
+  auto& dragon = makeDragon(w, {0, 60, 0}, 0);
+  auto& flight = w.add<FlightController>(dragon);
+  flight.faceFirstTarget = false;
+  dragon.setActive(true);
+  w.frames(5);
+  for (int f = 0; f < 60; ++f) {
+    // Turned 5 degrees between frames, as a spinning body would be.
+    dragon.setRotation(dragon.rotation() * engine::eulerDegrees({0, 5, 0}));
+    w.frames(1);
+  }
+  const engine::Vec3 facing = dragon.forward();
+  EXPECT_NEAR(world_test::heading(facing), 0.0f, 1.0f);
+  EXPECT_NEAR(dragon.position().x, 0.0f, 1.0f);
+}
+
 // When the level has failed the flight lets go: the dragon falls instead of flying on.
 TEST(FlightController, AFailedLevelLetsTheDragonFall) {
   TestWorld w;

@@ -14,6 +14,12 @@ namespace {
 constexpr float kEvadeSeconds = 2.0f;
 constexpr float kLauncherThreat = 90.0f;  // a launcher's reach, and the way the dragon may have come
 constexpr float kFireballSpeed = 120.0f;  // the "Fireball" template's, for leading a target
+constexpr double kFirstGunship = 16;      // the waves: every 16 s from 10 s, four aircraft 2 s apart,
+constexpr double kWavePeriod = 16;        // the gunship last
+constexpr double kShelterHold = 0.4;      // stay in shelter this long after a gunship is due
+constexpr float kMissileDamage = 20;      // health one missile costs
+constexpr float kGunLookAhead = 1.5f;     // seconds ahead that the dragon keeps clear of guns
+constexpr float kLevelWith = 25;          // a unit this close in height is passed by turning too
 
 float headingOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
 float pitchOf(engine::Vec3 v) { return glm::degrees(std::atan2(v.y, std::hypot(v.x, v.z))); }
@@ -23,9 +29,74 @@ float headingStep(float a, float b) {
   if (d <= -180.0f) d += 360.0f;
   return d;
 }
+float headingOff(engine::Vec3 facing, engine::Vec3 to) {
+  return std::abs(headingStep(headingOf(facing), headingOf(to)));
+}
 }  // namespace
 
+double AutoPilot::nextGunship(double missionSeconds) {
+  if (missionSeconds <= kFirstGunship) return kFirstGunship;
+  return kFirstGunship + std::ceil((missionSeconds - kFirstGunship) / kWavePeriod) * kWavePeriod;
+}
+
+float AutoPilot::shelterBudget(float health) {
+  // Unhurt, only when already there; 1.5 s more for each hit taken, and one hit from the end, up to
+  // 8 s (a longer trip each wave would leave no time to fight).
+  if (health <= kMissileDamage) return 8.0f;
+  return std::max(0.0f, (100.0f - health) / kMissileDamage * 1.5f);
+}
+
 void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
+  chooseControls(host, input);
+  keepClearOfGuns(host, input);
+}
+
+void AutoPilot::keepClearOfGuns(engine::Engine& host, engine::InputState& input) {
+  engine::SceneObject* dragon = host.findWithTag("Player");
+  if (!dragon) return;
+  auto* flight = dragon->behaviour<FlightController>();
+  auto* fire = dragon->behaviour<DragonFire>();
+  if (!flight || !fire) return;
+  const engine::Vec3 at = dragon->position();
+  engine::Vec3 ahead = dragon->forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-3f) return;
+  ahead = glm::normalize(ahead) * std::max(flight->cruiseSpeed, flight->speed());
+  const float reach = tuning_.gunReach;
+  const float look = kGunLookAhead;
+  // Each live unit's gun reaches a ball around it: over a unit below, under one above, if the
+  // dragon would be inside it now or shortly.
+  float vertical = 0, turn = 0;
+  for (const engine::ObjectRef& ref : fire->units()) {
+    engine::SceneObject* u = ref.get();
+    if (!u || !DragonFire::alive(*u)) continue;
+    const engine::Vec3 v = DragonFire::unitVelocity(*u);
+    for (float t : {0.0f, look * 0.5f, look}) {
+      const engine::Vec3 p = at + ahead * t;
+      const engine::Vec3 q = u->position() + v * t;
+      const float flat = std::hypot(p.x - q.x, p.z - q.z);
+      if (flat >= reach) continue;
+      const float need = std::sqrt(reach * reach - flat * flat);
+      const float dy = at.y - q.y;
+      if (std::abs(dy) >= need) continue;
+      vertical = dy >= 0 || q.y - need < flight->minHeight + 12 ? 1.0f : -1.0f;
+      // Level with it, climbing or diving alone is too slow: turn away as well.
+      if (std::abs(dy) < kLevelWith) {
+        const engine::Vec3 to = q - at;
+        turn = (ahead.x * to.z - ahead.z * to.x) > 0 ? 1.0f : -1.0f;
+      }
+      break;
+    }
+    if (vertical != 0) break;
+  }
+  if (vertical == 0) return;
+  action_ = "clear";
+  if (turn != 0) input.horizontal = turn;
+  const FlightSettings settings = FlightSettings::read(host.store());
+  input.vertical = settings.invertPitch ? -vertical : vertical;
+}
+
+void AutoPilot::chooseControls(engine::Engine& host, engine::InputState& input) {
   input.horizontal = 0;
   input.vertical = 0;
   input.fireHeld = false;
@@ -37,6 +108,7 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   auto* fire = dragon->behaviour<DragonFire>();
   if (!flight || !fire) return;
   const double now = host.time().time;
+  if (missionStart_ < 0) missionStart_ = now;
   const engine::Vec3 at = dragon->position();
   const engine::Vec3 facing = dragon->forward();
 
@@ -105,6 +177,22 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
     return;
   }
 
+  // Take shelter from the next gunship in the middle of the map when it is close enough.
+  if (auto* health = dragon->behaviour<localhealthPlayer>()) {
+    const double due = missionStart_ + nextGunship(now - missionStart_ - kShelterHold);
+    const float out = std::hypot(at.x, at.z);
+    const float trip = std::max(0.0f, out - tuning_.shelterRadius) / flight->cruiseSpeed +
+                       (out > tuning_.shelterRadius ? headingOff(facing, -at) / flight->turnRate : 0.0f);
+    const double left = due - now;
+    if (left <= trip + 2.0 && trip <= shelterBudget(health->health)) {
+      action_ = "shelter";
+      fly(out < 1 ? facing : -at, holdHeight(std::clamp(at.y, 40.0f, 90.0f)));
+      input.boostHeld = out > tuning_.shelterRadius && left < trip + 1.0;
+      input.fireHeld = fire->assistTarget(at + facing * 4.0f, facing) != nullptr;
+      return;
+    }
+  }
+
   if (!target) {
     engine::SceneObject* finish = host.findWithTag("Finish");
     if (!finish) {
@@ -149,6 +237,8 @@ void AutoPilot::steer(engine::Engine& host, engine::InputState& input) {
   if (breaking_) {
     action_ = "break";
     fly(at - target->position(), holdHeight(tuning_.cruiseHeight));
+    // Once turned away, boost: the sooner it has room, the sooner it comes round again.
+    input.boostHeld = headingOff(facing, at - target->position()) < 30.0f;
     return;
   }
   action_ = "attack";

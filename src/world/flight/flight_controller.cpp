@@ -114,13 +114,16 @@ void FlightController::onFrame() {
   readInput(settings, boosting);
 
   const engine::Vec3 at = object().position();
-  const engine::Vec3 facing = object().forward();
-  float yaw = glm::degrees(std::atan2(facing.x, facing.z));
+  // The heading is the flight's own, taken from the object once: read back from the body each frame,
+  // a bump's spin would add to it for good and the stick could not stop the dragon turning.
   if (!started_) {
     started_ = true;
+    const engine::Vec3 facing = object().forward();
+    yaw_ = glm::degrees(std::atan2(facing.x, facing.z));
     float towards = 0;
-    if (faceFirstTarget && headingToNearestUnit(towards)) yaw = towards;
+    if (faceFirstTarget && headingToNearestUnit(towards)) yaw_ = towards;
   }
+  float yaw = yaw_;
   const float rate = settings.sensitivity;
 
   // Heading: the stick, unless the edge of the map turns the dragon back towards the middle.
@@ -155,7 +158,8 @@ void FlightController::onFrame() {
   }
   speed_ = boosting ? boostSpeed : cruiseSpeed;
 
-  const engine::Quat rotation = engine::eulerDegrees({-pitch_, yaw, -bank_});
+  yaw_ = std::fmod(yaw, 360.0f);
+  const engine::Quat rotation = engine::eulerDegrees({-pitch_, yaw_, -bank_});
   object().setRotation(rotation);
   engine::Vec3 velocity = rotation * engine::kForward * speed_;
   // Hard limits: never below minHeight or above maxHeight, never past the edge.

@@ -50,6 +50,7 @@ class FlightController : public engine::Behaviour {
   bool headingToNearestUnit(float& yaw) const;
   bool started_ = false;
   float steer_ = 0, climb_ = 0;
+  float yaw_ = 0;               // heading, degrees about the up axis from +z towards +x
   float pitch_ = 0, bank_ = 0;  // nose up and right wing down are positive
   float speed_ = 0;
   bool falling_ = false;
