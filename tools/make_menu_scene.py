@@ -109,6 +109,11 @@ def main_panel():
                   color=QUIET_BUTTON, size=26)
     demo["components"].append({"type": "MenuDemoButton", "menu": MENU})
     children.append(demo)
+    # The player's cash, top left across from the sound switch, so a FREE CASH video is seen to pay.
+    cash = f"{CANVAS}/MainPanel/CashLabel"
+    children.append(obj("CashLabel", at(300, 56, 170, 104, 0, 0),
+                        {"type": "Label", "text": "CASH :0", "fontSize": 30, "align": "left"},
+                        {"type": "cashreadout", "label": cash}))
     return obj("MainPanel", fill(), image(PANEL), children=children)
 
 
