@@ -44,7 +44,7 @@ struct OperationInfo {
 
 // What a field of type F is: its kind and, for a component reference, which component.
 template <class F>
-FieldType fieldSpecOf(std::string name) {
+FieldType fieldTypeOf(std::string name) {
   FieldType fieldType{std::move(name), fieldKindOf<F>(), nullptr, {}};
   if constexpr (IsComponentRef<F>::value) {
     fieldType.component = componentKindOfType(componentType<typename IsComponentRef<F>::Component>());
@@ -74,7 +74,7 @@ class ClassDescription {
 
   template <class F>
   ClassDescription& field(std::string name, F T::*member) {
-    info_.fields.push_back({fieldSpecOf<F>(std::move(name)),
+    info_.fields.push_back({fieldTypeOf<F>(std::move(name)),
                             [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
     return *this;
   }
@@ -85,16 +85,16 @@ class ClassDescription {
   template <class E>
   ClassDescription& enumField(std::string name, E T::*member, std::vector<std::string> names) {
     static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "an enumeration the size of an int");
-    FieldType spec = fieldSpecOf<int>(std::move(name));
-    spec.choices = std::move(names);
+    FieldType type = fieldTypeOf<int>(std::move(name));
+    type.choices = std::move(names);
     info_.fields.push_back(
-        {std::move(spec), [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
+        {std::move(type), [member](Behaviour* b) -> void* { return &(static_cast<T*>(b)->*member); }});
     return *this;
   }
   template <class F>
   ClassDescription& staticField(std::string name, F* variable) {
     info_.fields.push_back(
-        {fieldSpecOf<F>(std::move(name)), [variable](Behaviour*) -> void* { return variable; }, true});
+        {fieldTypeOf<F>(std::move(name)), [variable](Behaviour*) -> void* { return variable; }, true});
     return *this;
   }
 
