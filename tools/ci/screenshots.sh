@@ -26,6 +26,7 @@ banners | --scenario tests/window/screens/banners.scenario --frames 3 | not-blan
 autoplay-mission | --autoplay 1 --frames 240 | not-blank colour 0 0.2 1 0.4 140 175 225 30 colour 0 0.75 1 1 30 80 25 30 colour 0.42 0.55 0.6 0.75 190 35 30 10 colour 0.02 0.93 0.26 0.965 90 215 75 60
 menu-demo | --scenario tests/window/screens/menu_demo.scenario --frames 300 | not-blank colour 0.34 0.255 0.66 0.31 55 65 85 40 colour 0.35 0.265 0.65 0.3 255 220 120 4
 mission-paused | --scenario tests/window/screens/mission_paused.scenario --frames 5 | not-blank colour 0.36 0.3 0.64 0.66 214 110 26 40 varied 0.4 0.28 0.6 0.36 10
+controls-panel | --scenario tests/window/screens/controls_panel.scenario --frames 3 | not-blank colour 0.34 0.45 0.66 0.52 214 110 26 40 colour 0.3 0.65 0.36 0.72 214 110 26 30 colour 0.64 0.65 0.7 0.72 214 110 26 30
 more-screens | --scene MainMenu --frames 3 | not-blank colour 0.35 0.38 0.4 0.46 214 110 26 40 colour 0.6 0.38 0.64 0.46 214 110 26 40 no-colour 0.647 0.38 0.651 0.46 214 110 26 5
 target-marker | --scenario tests/window/screens/target_marker.scenario --frames 3 | not-blank colour 0.03 0.34 0.21 0.41 255 219 77 3 no-colour 0.02 0.255 0.21 0.315 255 219 77 1
 narrow-menu | --scene MainMenuFinal --frames 5 --window 600x700 | not-blank colour 0.24 0.26 0.3 0.32 214 110 26 60 colour 0.7 0.26 0.76 0.32 214 110 26 60

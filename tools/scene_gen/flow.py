@@ -154,16 +154,33 @@ def tally():
 
 
 def control_settings():
-    panel = ui({"name": "ControlSettings", "active": False, "children": [
-        label("Title", "CONTROLS", 44, layout=centred(600, 70, 0, -170)),
+    panel_path = "Canvas/ControlSettings"
+    settings = "FlightSettingsPanel"
+
+    def setting(name, text, operation, layout):
+        return button(name, text, panel_path, settings, operation, layout)
+
+    panel = ui({"name": "ControlSettings", "active": False, "components": [{
+        # The player's flight settings: each button switches one, its label says how it stands.
+        "type": settings,
+        "invertLabel": f"{panel_path}/InvertPitch",
+        "assistLabel": f"{panel_path}/AimAssist",
+        "sensitivityLabel": f"{panel_path}/Sensitivity",
+    }], "children": [
+        label("Title", "CONTROLS", 44, layout=centred(560, 70, 0, -250)),
         # What the on-screen controls do (the left stick steers, the right one climbs and dives), and
         # the keys of a desktop.
-        label("Steer", "LEFT STICK: STEER", 28, layout=centred(620, 46, 0, -100)),
-        label("Climb", "RIGHT STICK: CLIMB AND DIVE", 28, layout=centred(620, 46, 0, -50)),
-        label("Fire", "FIRE BUTTON: FIRE", 28, layout=centred(620, 46, 0, 0)),
-        label("Keys", "KEYS: ARROWS OR WASD, SPACE FIRES, SHIFT BOOSTS", 22, layout=centred(620, 40, 0, 60)),
-        button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 70, 0, 150)),
-    ]}, centred(700, 440), PANEL_COLOR)
+        label("Steer", "LEFT STICK: STEER", 26, layout=centred(560, 40, 0, -195)),
+        label("Climb", "RIGHT STICK: CLIMB AND DIVE", 26, layout=centred(560, 40, 0, -155)),
+        label("Fire", "FIRE BUTTON: FIRE", 26, layout=centred(560, 40, 0, -115)),
+        label("Keys", "KEYS: ARROWS OR WASD, SPACE FIRES, SHIFT BOOSTS", 22, layout=centred(560, 36, 0, -72)),
+        setting("InvertPitch", "INVERT PITCH: OFF", "toggleInvertPitch", centred(440, 60, 0, -10)),
+        setting("AimAssist", "AIM ASSIST: ON", "toggleAimAssist", centred(440, 60, 0, 62)),
+        setting("SensitivityDown", "-", "sensitivityDown", centred(80, 60, -220, 134)),
+        label("Sensitivity", "SENSITIVITY: 1.00", 28, layout=centred(340, 60, 0, 134)),
+        setting("SensitivityUp", "+", "sensitivityUp", centred(80, 60, 220, 134)),
+        button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 64, 0, 222)),
+    ]}, centred(600, 600), PANEL_COLOR)
     toggle = button("ControlsButton", "CONTROLS", "Roster", "setingbtns", "controlss",
                     rect((1, 0), (1, 0), (-330, 70), (-130, 140)))
     return toggle, panel

@@ -51,15 +51,9 @@ void FlightController::describe(engine::ClassDescription<FlightController>& d) {
       .op("setSensitivity", &FlightController::setSensitivity);
 }
 
-void FlightController::toggleInvertPitch() {
-  auto& store = host().store();
-  store.setInt(keys::flightInvertPitch, store.getInt(keys::flightInvertPitch) == 1 ? 0 : 1);
-}
+void FlightController::toggleInvertPitch() { FlightSettings::toggleInvertPitch(host().store()); }
 
-void FlightController::toggleAimAssist() {
-  auto& store = host().store();
-  store.setInt(keys::flightAimAssistOff, store.getInt(keys::flightAimAssistOff) == 1 ? 0 : 1);
-}
+void FlightController::toggleAimAssist() { FlightSettings::toggleAimAssist(host().store()); }
 
 void FlightController::setSensitivity(float sensitivity) {
   FlightSettings::writeSensitivity(host().store(), sensitivity);

@@ -22,4 +22,12 @@ void FlightSettings::writeSensitivity(engine::ProgressStore& store, float sensit
   store.setFloat(keys::flightSensitivity, std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity));
 }
 
+void FlightSettings::toggleInvertPitch(engine::ProgressStore& store) {
+  store.setInt(keys::flightInvertPitch, store.getInt(keys::flightInvertPitch) == 1 ? 0 : 1);
+}
+
+void FlightSettings::toggleAimAssist(engine::ProgressStore& store) {
+  store.setInt(keys::flightAimAssistOff, store.getInt(keys::flightAimAssistOff) == 1 ? 0 : 1);
+}
+
 }  // namespace world

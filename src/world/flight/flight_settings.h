@@ -18,6 +18,9 @@ struct FlightSettings {
   static FlightSettings read(const engine::ProgressStore& store);
   // Writes a sensitivity clamped into range (a value that is not a number is ignored).
   static void writeSensitivity(engine::ProgressStore& store, float sensitivity);
+  // Switch one setting to its other state.
+  static void toggleInvertPitch(engine::ProgressStore& store);
+  static void toggleAimAssist(engine::ProgressStore& store);
 };
 
 }  // namespace world
