@@ -2,9 +2,9 @@
 # Plays level 1 in the game's window as a new player would, under Xvfb with Mesa's software renderer:
 # the mouse clicks splash -> menu -> PLAY -> SELECT (the showroom's first dragon), drags the level grid
 # down and back up (the drag must scroll it, as a finger's does), clicks level 1, and once
-# the mission is up the keys fly it open-loop, as a person presses them: Space held from the start,
-# Down held for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the
-# fire over it), then Up. It passes when the success panel comes up within 40 s of the mission's
+# the mission is up the keys fly it as a person presses them: Space held from the start, Down held
+# for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the fire over
+# it), and after a pass that misses, Left or Right while the screen's edge marker points that way. It passes when the success panel comes up within 40 s of the mission's
 # start and the progress store holds the 100 cash the mission pays (read after the window closes,
 # which flushes the store). Each button is clicked only once its colour is on screen, so slow frames
 # only make the run longer. The advert networks are switched off (their screens have their own
@@ -40,6 +40,11 @@ if [ "${1:-}" = "--session" ]; then
     done
     echo "playtest: waited $4 s for colour $3 at $1,$2; found ${px:-nothing}"
     return 1
+  }
+  # Whether the pixel at $1,$2 is within $4 of the colour $3 ("R G B") now.
+  seen() {
+    px=$(import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1)
+    [ -n "$px" ] && echo "$px $3" | awk '{d=0; for(i=1;i<=3;i++){x=$i-$(i+3); if(x<0)x=-x; if(x>d)d=x} exit !(d<=n)}' n="$4"
   }
   wait_log() {
     end=$(($(date +%s) + $2))
@@ -118,11 +123,19 @@ if [ "${1:-}" = "--session" ]; then
     sleep 0.75
     xdotool keyup Down
     shot 5-dive
-    sleep 2
-    xdotool keydown Up
-    sleep 1
-    xdotool keyup Up
-    wait_log "mission: success, 100 cash paid" 35 || { xdotool keyup space; fail; }
+    # A pass that misses leaves the vehicle behind: the player turns the way the edge marker points
+    # until it goes, and flies on firing.
+    end=$(($(date +%s) + 40))
+    until grep -q "mission: success, 100 cash paid" "$out/game.log"; do
+      [ "$(date +%s)" -le "$end" ] || { xdotool keyup space; fail; }
+      if seen 1030 200 "54 67 89" 12; then
+        xdotool keydown Right; sleep 0.3; xdotool keyup Right
+      elif seen 40 270 "54 67 89" 12; then
+        xdotool keydown Left; sleep 0.3; xdotool keyup Left
+      else
+        sleep 0.3
+      fi
+    done
     xdotool keyup space
   fi
   wait_log "mission: success panel shown" 10 || fail
