@@ -8,6 +8,7 @@
 #include "state/keys.h"
 #include "world/flight/fireball.h"
 #include "world/flight/flight_settings.h"
+#include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"
 #include "world/routes/route_follower.h"
 
@@ -17,10 +18,6 @@ namespace {
 constexpr int kMaxPool = 256;
 constexpr float kParkDepth = -1000.0f;  // far under the map
 constexpr float kParkSpacing = 10.0f;   // parked fireballs never touch each other
-
-bool isUnitTag(const engine::SceneObject& o) {
-  return o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship");
-}
 }  // namespace
 
 void DragonFire::describe(engine::ClassDescription<DragonFire>& d) {
@@ -54,10 +51,7 @@ engine::Vec3 DragonFire::unitVelocity(const engine::SceneObject& unit) {
 void DragonFire::onStarted() {
   poolSize = std::clamp(poolSize, 1, kMaxPool);
   pool_.reserve(static_cast<size_t>(poolSize));
-  units_.clear();
-  host().forEachObject([&](engine::SceneObject& o) {
-    if (isUnitTag(o)) units_.push_back(o.ref());
-  });
+  units_ = collectMissionUnits(host());
 }
 
 void DragonFire::fillPool() {

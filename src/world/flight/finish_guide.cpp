@@ -1,7 +1,9 @@
 #include "world/flight/finish_guide.h"
 
 #include "engine/engine.h"
+#include "state/tags.h"
 #include "world/flight/dragon_fire.h"
+#include "world/flight/mission_units.h"
 
 namespace world {
 
@@ -11,17 +13,12 @@ void FinishGuide::describe(engine::ClassDescription<FinishGuide>& d) {
       .field("showing", &FinishGuide::showing);
 }
 
-void FinishGuide::onStarted() {
-  units_.clear();
-  host().forEachObject([&](engine::SceneObject& o) {
-    if (o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship")) units_.push_back(o.ref());
-  });
-}
+void FinishGuide::onStarted() { units_ = collectMissionUnits(host()); }
 
 engine::SceneObject* FinishGuide::finishToShow() const {
   for (const engine::ObjectRef& ref : units_)
     if (auto* u = ref.get(); u && DragonFire::alive(*u)) return nullptr;
-  return host().findWithTag("Finish");
+  return host().findWithTag(tags::Finish);
 }
 
 void FinishGuide::onFrame() {

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "state/keys.h"
-#include "world/flight/dragon_fire.h"
+#include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"
 
 namespace world {
@@ -76,18 +76,11 @@ void FlightController::readInput(const FlightSettings& settings, bool& boosting)
 }
 
 bool FlightController::headingToNearestUnit(float& yaw) const {
-  const engine::Vec3 at = object().position();
-  float best = -1;
-  host().forEachObject([&](engine::SceneObject& o) {
-    if (!(o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship")) || !DragonFire::alive(o))
-      return;
-    const engine::Vec3 to = o.position() - at;
-    const float flat = to.x * to.x + to.z * to.z;
-    if (flat < 1e-6f || (best >= 0 && flat >= best)) return;
-    best = flat;
-    yaw = glm::degrees(std::atan2(to.x, to.z));
-  });
-  return best >= 0;
+  const engine::SceneObject* unit = nearestLiveUnit(collectMissionUnits(host()), object().position());
+  if (!unit) return false;
+  const engine::Vec3 to = unit->position() - object().position();
+  yaw = glm::degrees(std::atan2(to.x, to.z));
+  return true;
 }
 
 void FlightController::onFrame() {

@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "state/tags.h"
-#include "world/flight/dragon_fire.h"
 #include "world/flight/finish_guide.h"
+#include "world/flight/mission_units.h"
 
 namespace world {
 
@@ -25,33 +25,22 @@ void TargetGuide::describe(engine::ClassDescription<TargetGuide>& d) {
 }
 
 void TargetGuide::onStarted() {
-  units_.clear();
-  host().forEachObject([&](engine::SceneObject& o) {
-    if (o.compareTag("vehicle") || o.compareTag("heli") || o.compareTag("ship")) units_.push_back(o.ref());
-  });
+  units_ = collectMissionUnits(host());
   show(left, false);
   show(right, false);
 }
 
 bool TargetGuide::nearestBearing(const engine::SceneObject& from, float& degrees) const {
-  const engine::Vec3 at = from.position();
+  const engine::SceneObject* unit = nearestLiveUnit(units_, from.position());
+  if (!unit) return false;
+  const engine::Vec3 to = unit->position() - from.position();
   const engine::Vec3 facing = from.forward();
-  const float heading = std::atan2(facing.x, facing.z);
-  float best = -1;
-  for (const engine::ObjectRef& ref : units_) {
-    const engine::SceneObject* unit = ref.get();
-    if (!unit || !DragonFire::alive(*unit)) continue;
-    const engine::Vec3 to = unit->position() - at;
-    const float flat = to.x * to.x + to.z * to.z;
-    if (flat < 1e-6f || (best >= 0 && flat >= best)) continue;
-    best = flat;
-    float d = glm::degrees(std::atan2(to.x, to.z) - heading);
-    d = std::fmod(d, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    degrees = d;
-  }
-  return best >= 0;
+  float d = glm::degrees(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z));
+  d = std::fmod(d, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d <= -180.0f) d += 360.0f;
+  degrees = d;
+  return true;
 }
 
 void TargetGuide::onFrame() {
