@@ -26,10 +26,7 @@ void NimboBanner::load(const AdRequest&) {
 }
 
 void NimboInterstitial::load(const AdRequest&) {
-  ++loads_;
-  loaded_ = false;
-  awaitingAnswer_ = true;
-  const unsigned gen = ++generation_;
+  const unsigned gen = load_.start();
   if (ctx_.mode == AdMode::Scripted) return;
   ctx_.thread.run(
       [this, gen] {
@@ -40,28 +37,26 @@ void NimboInterstitial::load(const AdRequest&) {
 }
 
 bool NimboInterstitial::answer(bool ok, std::string& error) {
-  if (!awaitingAnswer_) {
+  unsigned gen = 0;
+  if (!load_.takeAnswer(gen)) {
     error = "no interstitial load is pending";
     return false;
   }
-  awaitingAnswer_ = false;
-  const unsigned gen = generation_;
   ctx_.thread.run([this, gen, ok] { ctx_.thread.raise([this, gen, ok] { complete(gen, ok); }); });
   ctx_.thread.drain();
   return true;
 }
 
 void NimboInterstitial::complete(unsigned gen, bool ok) {
-  if (gen != generation_) return;  // a later load superseded this answer
-  awaitingAnswer_ = false;
-  if (!ok) return;  // the game attaches no handler to a failed interstitial load
-  loaded_ = true;
+  if (!load_.settles(gen)) return;  // a later load superseded this answer
+  if (!ok) return;                  // the game attaches no handler to a failed interstitial load
+  load_.loaded = true;
   if (onLoaded) onLoaded();
 }
 
 void NimboInterstitial::show() {
-  if (!loaded_ || !ctx_.openCard(FullScreenKind::Interstitial, ctx_.settings.interstitialLength)) return;
-  loaded_ = false;
+  if (!load_.loaded || !ctx_.openCard(FullScreenKind::Interstitial, ctx_.settings.interstitialLength)) return;
+  load_.loaded = false;
 }
 
 void NimboInterstitial::close() {
@@ -74,11 +69,8 @@ void NimboInterstitial::close() {
 }
 
 void NimboRewardedVideo::load(const AdRequest&, const std::string& unitId) {
-  ++loads_;
   unitId_ = unitId;
-  loaded_ = false;
-  awaitingAnswer_ = true;
-  const unsigned gen = ++generation_;
+  const unsigned gen = load_.start();
   if (ctx_.mode == AdMode::Scripted) return;
   ctx_.thread.run(
       [this, gen] {
@@ -90,12 +82,11 @@ void NimboRewardedVideo::load(const AdRequest&, const std::string& unitId) {
 }
 
 bool NimboRewardedVideo::answer(bool ok, const std::string& message, std::string& error) {
-  if (!awaitingAnswer_) {
+  unsigned gen = 0;
+  if (!load_.takeAnswer(gen)) {
     error = "no rewarded-video load is pending";
     return false;
   }
-  awaitingAnswer_ = false;
-  const unsigned gen = generation_;
   ctx_.thread.run([this, gen, ok, message] {
     ctx_.thread.raise([this, gen, ok, message] { complete(gen, ok, message); });
   });
@@ -104,10 +95,9 @@ bool NimboRewardedVideo::answer(bool ok, const std::string& message, std::string
 }
 
 void NimboRewardedVideo::complete(unsigned gen, bool ok, const std::string& message) {
-  if (gen != generation_) return;
-  awaitingAnswer_ = false;
+  if (!load_.settles(gen)) return;
   if (ok) {
-    loaded_ = true;
+    load_.loaded = true;
     if (onLoaded) onLoaded();
   } else if (onFailedToLoad) {
     onFailedToLoad(message);
@@ -115,8 +105,8 @@ void NimboRewardedVideo::complete(unsigned gen, bool ok, const std::string& mess
 }
 
 void NimboRewardedVideo::show() {
-  if (!loaded_ || !ctx_.openCard(FullScreenKind::Rewarded, ctx_.settings.nimbo.videoLength)) return;
-  loaded_ = false;
+  if (!load_.loaded || !ctx_.openCard(FullScreenKind::Rewarded, ctx_.settings.nimbo.videoLength)) return;
+  load_.loaded = false;
   ctx_.thread.run([this] {
     ctx_.thread.raise([this] {
       if (onOpening) onOpening();

@@ -12,6 +12,36 @@
 
 namespace engine {
 
+// The load of a full-screen advert: one at a time, and an answer to a load that a later one has
+// replaced is dropped.
+struct NimboLoad {
+  bool loaded = false;
+  bool awaitingAnswer = false;
+  int loads = 0;
+  unsigned generation = 0;
+
+  // A new load: nothing shown is ready until it is answered. Returns its generation.
+  unsigned start() {
+    ++loads;
+    loaded = false;
+    awaitingAnswer = true;
+    return ++generation;
+  }
+  // The pending load's generation for a scripted answer; false when no load is waiting for one.
+  bool takeAnswer(unsigned& gen) {
+    if (!awaitingAnswer) return false;
+    awaitingAnswer = false;
+    gen = generation;
+    return true;
+  }
+  // Whether an answer to load `gen` still counts (it is the latest); it is no longer awaited.
+  bool settles(unsigned gen) {
+    if (gen != generation) return false;
+    awaitingAnswer = false;
+    return true;
+  }
+};
+
 class NimboBanner : public BannerView {
  public:
   NimboBanner(AdContext& ctx, std::string unitId, BannerSize size, BannerPosition position)
@@ -41,42 +71,36 @@ class NimboInterstitial : public Interstitial {
  public:
   NimboInterstitial(AdContext& ctx, std::string unitId) : ctx_(ctx), unitId_(std::move(unitId)) {}
   void load(const AdRequest& request) override;
-  bool isLoaded() const override { return loaded_; }
+  bool isLoaded() const override { return load_.loaded; }
   void show() override;
 
   bool answer(bool ok, std::string& error);
   void close();
-  int loads() const { return loads_; }
+  int loads() const { return load_.loads; }
 
  private:
   void complete(unsigned generation, bool ok);
   AdContext& ctx_;
   std::string unitId_;
-  bool loaded_ = false;
-  bool awaitingAnswer_ = false;
-  int loads_ = 0;
-  unsigned generation_ = 0;
+  NimboLoad load_;
 };
 
 class NimboRewardedVideo : public RewardedVideo {
  public:
   explicit NimboRewardedVideo(AdContext& ctx) : ctx_(ctx) {}
   void load(const AdRequest& request, const std::string& unitId) override;
-  bool isLoaded() const override { return loaded_; }
+  bool isLoaded() const override { return load_.loaded; }
   void show() override;
 
   bool answer(bool ok, const std::string& message, std::string& error);
   void finish(bool earned);
-  int loads() const { return loads_; }
+  int loads() const { return load_.loads; }
 
  private:
   void complete(unsigned generation, bool ok, const std::string& message);
   AdContext& ctx_;
   std::string unitId_;
-  bool loaded_ = false;
-  bool awaitingAnswer_ = false;
-  int loads_ = 0;
-  unsigned generation_ = 0;
+  NimboLoad load_;
 };
 
 class NimboNetwork : public FirstAdNetwork {
