@@ -139,6 +139,8 @@ bool WindowHost::open(std::string& why) {
   }
   e.system().screenWidth = w;
   e.system().screenHeight = h;
+  // A shown window's frames take real time, so the game may measure them (a screenshot's are fixed).
+  e.system().realFrameTimes = !options_.window.hidden;
   const std::string first = !options_.scene.empty()           ? options_.scene
                             : e.library().buildList().empty() ? std::string()
                                                               : e.library().buildList().front().name;

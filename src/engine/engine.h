@@ -67,6 +67,7 @@ class Engine {
   Random& random() { return random_; }
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
+  const SystemServices& system() const { return system_; }
   Overlay& overlay() { return overlay_; }
   Settings& settings() { return settings_; }
   // A shared material by name, made (white, untextured) on first use; it lives as long as the host.

@@ -31,6 +31,8 @@ inline constexpr const char* alplayers = "alplayers";            // roster selec
 inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = stick back dives
 inline constexpr const char* flightSensitivity = "flightSensitivity";    // float, 0.25 to 3; 1 by default
 inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
+// Graphics quality: 0 low, 1 medium, 2 high; missing until the first run has measured its frames.
+inline constexpr const char* renderQuality = "renderQuality";
 
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";
