@@ -277,16 +277,23 @@ void DrawList::cull(const CameraView& view, float distanceScale, float focalPx, 
 void DrawList::castShadows(Vec3 camera, float reach) {
   if (!groundSeen_) return;
   const Mat4 toGround = glm::inverse(ground_);
+  auto groundAt = [&](Vec3 p) {
+    const Vec3 local = Vec3(toGround * glm::vec4(p, 1.0f));
+    return (ground_ * glm::vec4(local.x, std::max(islandHeight(local.x, local.z), -2.0f), local.z, 1)).y;
+  };
   for (const Caster& c : casters_) {
-    const Vec3 local = Vec3(toGround * glm::vec4(c.position, 1.0f));
-    const float ground =
-        (ground_ * glm::vec4(local.x, std::max(islandHeight(local.x, local.z), -2.0f), local.z, 1)).y;
+    // Cast away from the sun onto the ground (twice round, for the slopes).
+    const Vec3 away{kSunDirection.x / kSunDirection.y, 1, kSunDirection.z / kSunDirection.y};
+    float ground = groundAt(c.position);
+    Vec3 spot = c.position - away * (c.position.y - ground);
+    ground = groundAt(spot);
+    spot = c.position - away * (c.position.y - ground);
     const float height = c.position.y - ground;
-    if (height < -1.0f || height > 160.0f || glm::length(c.position - camera) > reach) continue;
+    if (height < -1.0f || height > 160.0f || glm::length(spot - camera) > reach) continue;
     // Darker and tighter the nearer the ground, wider and fainter high above it.
     const float strength = 0.5f * std::clamp(1.0f - height / 170.0f, 0.0f, 1.0f);
     Billboard b{};
-    b.centre[0] = c.position.x, b.centre[1] = ground + 0.3f, b.centre[2] = c.position.z;
+    b.centre[0] = spot.x, b.centre[1] = ground + 0.3f, b.centre[2] = spot.z;
     b.centre[3] = c.radius * (1.0f + height * 0.006f);
     b.colour[3] = strength;
     b.shape[1] = 1;

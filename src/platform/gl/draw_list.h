@@ -20,6 +20,9 @@ class TextureSource {
   virtual unsigned textureId(std::string_view name) = 0;
 };
 
+// Towards the sun of the map: a late-morning sun (light and shadows both follow it).
+inline const engine::Vec3 kSunDirection{0.4581f, 0.8144f, 0.3563f};
+
 // The order batches are drawn in.
 enum class DrawPass : std::uint8_t { Opaque = 0, Decal = 1, Transparent = 2, Effect = 3 };
 

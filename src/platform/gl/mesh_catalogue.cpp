@@ -122,8 +122,8 @@ CatalogueMesh dragon() {
     b.cone({0, y + h - 0.05f, z}, Axis::Y, 0.13f * (1.2f - 0.08f * float(i)),
            0.5f * (1.2f - 0.09f * float(i)), 4);
   }
-  b.setPaint(horn);
-  b.taperedBox({0, -0.58f, -9.2f}, {0.8f, 0.06f, 0.7f}, 0.1f, 1);  // the tail's spade
+  b.setPaint(scales);
+  b.taperedBox({0, -0.6f, -9.05f}, {0.5f, 0.05f, 0.45f}, 0.1f, 1);  // the tail's spade
   // Legs tucked under the body, claws forward.
   b.setPaint(scales);
   for (float sx : {-0.72f, 0.72f})

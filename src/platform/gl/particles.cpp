@@ -103,12 +103,12 @@ void ParticleSystem::explosion(const Emitter& e, float dt) {
   const Vec3 at = e.position;
   if (e.age < dt + 1e-4f) {
     // The blast: a flash, a ball of flame, chunks thrown out and the first smoke.
-    spawn({at, {0, 0, 0}, 0, 0.2f, 2.5f * s, 6.5f * s, 0, 0, 0, 0, Look::Flash, 0, 1});
-    for (int i = 0, n = int(std::lround(12 * d)); i < n; ++i) {
+    spawn({at, {0, 0, 0}, 0, 0.25f, 3.5f * s, 8.0f * s, 0, 0, 0, 0, Look::Flash, 0, 1});
+    for (int i = 0, n = int(std::lround(14 * d)); i < n; ++i) {
       const Vec3 dir = randomDirection();
-      spawn({at + dir * (0.6f * s), dir * ((3.0f + 5.0f * random01()) * s) + Vec3{0, 2.0f * s, 0}, 0,
-             0.55f + 0.45f * random01(), 1.3f * s, 3.0f * s, random01() * kTwoPi, random01() - 0.5f, -1.5f,
-             2.5f, Look::Flame, random01(), 0.7f + 0.3f * random01()});
+      spawn({at + dir * (0.8f * s), dir * ((3.0f + 5.0f * random01()) * s) + Vec3{0, 2.0f * s, 0}, 0,
+             0.8f + 0.5f * random01(), 1.8f * s, 3.8f * s, random01() * kTwoPi, random01() - 0.5f, -1.5f,
+             2.5f, Look::Flame, random01(), 0.8f + 0.2f * random01()});
     }
     for (int i = 0, n = int(std::lround(8 * d)); i < n; ++i) {
       const Vec3 dir = randomDirection();
@@ -132,9 +132,11 @@ void ParticleSystem::explosion(const Emitter& e, float dt) {
            3.0f + 1.2f * random01(), 0.9f * s, 3.6f * s, random01() * kTwoPi, 0.3f * (random01() - 0.5f),
            -0.3f, 0.4f, Look::Smoke, random01(), 0});
   }
-  for (int i = 0, n = due(5.0f * d, e.age, dt); i < n; ++i) {
+  // Burning hard at first, then low flames licking at what is left.
+  const float flameRate = (e.age < 2.0f ? 12.0f : 5.0f) * d, flameSize = e.age < 2.0f ? 1.4f : 0.8f;
+  for (int i = 0, n = due(flameRate, e.age, dt); i < n; ++i) {
     const Vec3 jitter{random01() - 0.5f, 0, random01() - 0.5f};
-    spawn({at + jitter * (1.4f * s), Vec3{0, 2.2f, 0}, 0, 0.45f + 0.25f * random01(), 0.7f * s, 0.25f * s,
+    spawn({at + jitter * (1.6f * s), Vec3{0, 2.6f, 0}, 0, 0.5f + 0.3f * random01(), flameSize * s, 0.3f * s,
            random01() * kTwoPi, random01() - 0.5f, -2.0f, 1.0f, Look::Flame, random01(), 0.6f});
   }
 }
@@ -161,10 +163,10 @@ void ParticleSystem::fireBall(const Emitter& e, float dt) {
   const float spacing = 2.4f / d;
   const int n = std::clamp(int(length / spacing + 0.5f), 1, 12);
   for (int i = 0; i < n; ++i) {
-    const Vec3 at = e.previous + step * ((float(i) + random01()) / float(n)) + randomDirection() * 0.25f;
-    spawn({at, randomDirection() * 1.6f - e.forward * 3.0f, 0, 0.26f + 0.16f * random01(), 0.8f, 2.0f,
+    const Vec3 at = e.previous + step * ((float(i) + random01()) / float(n)) + randomDirection() * 0.5f;
+    spawn({at, randomDirection() * 2.4f - e.forward * 3.0f, 0, 0.26f + 0.16f * random01(), 0.7f, 2.4f,
            random01() * kTwoPi, 3.0f * (random01() - 0.5f), -3.0f, 1.5f, Look::Flame, random01(),
-           0.8f + 0.2f * random01()});
+           0.2f + 0.3f * random01()});
     if (random01() < 0.12f * d)
       spawn({at, Vec3{0, 1.5f, 0} + kWind * 0.5f, 0, 0.9f + 0.4f * random01(), 0.7f, 2.4f,
              random01() * kTwoPi, 0.5f, 0, 0.8f, Look::Smoke, 0.2f * random01(), 0});
@@ -234,13 +236,13 @@ void ParticleSystem::write(Vec3 camera, Vec3 forward, std::vector<Billboard>& ou
       case Look::Flame: {
         const Vec3 hot{1.0f, 0.82f, 0.42f}, warm{1.0f, 0.45f, 0.1f}, cool{0.55f, 0.12f, 0.03f};
         const Vec3 c = t < 0.35f ? mix(hot, warm, t / 0.35f) : mix(warm, cool, (t - 0.35f) / 0.65f);
-        rgb = c * ((1.0f - t) * (0.9f + 0.5f * p.heat));
-        cover = 0.18f * t * (1.0f - t);  // a little soot darkens the cooling edge
+        rgb = c * ((1.0f - t) * (0.25f + 0.6f * p.heat));
+        cover = 0.35f * t * (1.0f - t);  // a little soot darkens the cooling edge
         break;
       }
       case Look::Smoke: {
-        cover = 0.5f * smooth(0.0f, 0.12f, t) * (1.0f - t);
-        const float grey = 0.22f + 0.2f * p.tint;
+        cover = 0.7f * smooth(0.0f, 0.1f, t) * (1.0f - t);
+        const float grey = 0.3f + 0.25f * p.tint;
         rgb = Vec3{grey, grey * 0.97f, grey * 0.94f} * cover;
         softness = 1.0f;
         break;

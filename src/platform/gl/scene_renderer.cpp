@@ -22,7 +22,6 @@ using engine::Vec3;
 namespace {
 
 // The light of the map: a late-morning sun, a blue sky and haze at the horizon.
-const Vec3 kSunDirection = glm::normalize(Vec3{0.45f, 0.8f, 0.35f});
 const Vec3 kSunColour{1.0f, 0.95f, 0.85f};
 const Vec3 kSkyAmbient{0.55f, 0.6f, 0.7f};
 const Vec3 kGroundAmbient{0.36f, 0.33f, 0.28f};

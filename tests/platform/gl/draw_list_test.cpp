@@ -282,7 +282,9 @@ TEST_F(DrawListTest, UnitsOverTheIslandCastAShadowOnItsGroundAndPartsDoNot) {
   const gl::Billboard& dragon = list_.shadows()[0];
   // On the meadow (its top at 0 in the world) right under the dragon, flat; the truck is nearer its
   // ground, so its shadow is the darker one. The jet is too high to cast one; the wheel casts none.
-  EXPECT_FLOAT_EQ(dragon.centre[0], 10.0f);
+  // Cast away from the sun: 40 m up, it falls 40 m along the sun's slant from under the dragon.
+  EXPECT_NEAR(dragon.centre[0], 10.0f - 40.0f * gl::kSunDirection.x / gl::kSunDirection.y, 0.01f);
+  EXPECT_NEAR(dragon.centre[2], 10.0f - 40.0f * gl::kSunDirection.z / gl::kSunDirection.y, 0.01f);
   EXPECT_NEAR(dragon.centre[1], 0.3f, 0.05f);
   EXPECT_FLOAT_EQ(dragon.shape[1], 1.0f);
   EXPECT_LT(dragon.colour[3], list_.shadows()[1].colour[3]);
