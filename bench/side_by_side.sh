@@ -1,28 +1,39 @@
 #!/bin/sh
 # Korvalen's heaviest mission against GL-117 (Debian's `gl-117` flight simulator, a yardstick only)
-# in flight, on the same Xvfb with Mesa's llvmpipe at 1280x720, the same LP_NUM_THREADS, runs
-# interleaved (GL-117, Korvalen, GL-117, ...) so that the load of a shared machine falls on both
-# alike. Frame rates come from Mesa's own counter (GALLIUM_HUD=fps,frametime dumped to files), the
-# same for both programs. Korvalen flies level 32 with the autopilot in its window; then the render
-# benchmark's missile barrage on the dragon gives the busiest frames' figures beside them.
-# Not part of CI. Needs `apt-get install gl-117 xdotool imagemagick`.
+# in flight, on one Xvfb with Mesa's llvmpipe at 1280x720 and the same LP_NUM_THREADS, in interleaved
+# rounds (GL-117, Korvalen, the barrage, GL-117, ...) so that the load of a shared machine falls on
+# all alike. Not part of CI; `tools/setup --bench` installs what it needs.
 #
-#   bench/side_by_side.sh [PAIRS] [SECONDS] [BUILD]      (LP_NUM_THREADS=2 bench/side_by_side.sh ...)
+#   bench/side_by_side.sh [ROUNDS] [SECONDS] [BUILD]        (LP_NUM_THREADS=2 bench/side_by_side.sh ...)
 #
-# GL-117 is brought into flight as a player does: its own config file (written here, in a home of
-# its own: a 1280x720 window, sound off, the settings it picked for a software renderer) and mouse
-# clicks through its menus (Training, Free Flight, Start Mission). `KORVALEN_SBS_SHOTS=DIR` keeps a
-# screenshot of each step, to see where it went if the numbers look wrong.
+# - GL-117 flies its Team Deathmatch training mission, reached as a player does: its own config file
+#   (written here, in a home of its own: a 1280x720 window, sound off, keyboard controls, the settings
+#   it picks for itself on a software renderer) and mouse clicks through its menus (Training, Team
+#   Deathmatch, Start Mission). Only the frames after the mission started count.
+# - Korvalen flies level 32 (47 units, the most of any level) with the autopilot, in its window at
+#   the default quality (medium, set in the store first, so that the first-run choice does not pick
+#   another), at full resolution.
+# - Both frame rates come from Mesa's own counter, the same for both programs (GALLIUM_HUD=fps and
+#   frametime, dumped every 0.1 s into GALLIUM_HUD_DUMP_DIR); the first quarter of each run is left
+#   out (start-up). A sample is the mean of its 0.1 s, so a single slow frame is diluted in it.
+# - The missile barrage on the dragon (20 homing missiles kept converging on it, every blast left for
+#   its 8 s) is `korvalen_render_bench` on the same display: each frame's game step, draw and glFinish
+#   timed by the game's clock, frame by frame (its p99 is of single frames).
+#
+# Prints each round and the median ratio Korvalen/GL-117 over the rounds (goal: at least 1), and the
+# p99 frame time against the median (goal: under 2x). `KORVALEN_SBS_SHOTS=DIR` keeps a screenshot of
+# each step, to see where a run went if its numbers look wrong.
 set -eu
-pairs=${1:-3}
+rounds=${1:-3}
 seconds=${2:-20}
 build=${3:-build}
 bin="$build/src/app/korvalen"
 bench="$build/bench/render/korvalen_render_bench"
 gl117=/usr/games/gl-117
 [ -x "$bin" ] || { echo "side_by_side: build $bin first"; exit 2; }
-[ -x "$gl117" ] || { echo "side_by_side: apt-get install gl-117 first"; exit 2; }
-command -v xdotool >/dev/null || { echo "side_by_side: apt-get install xdotool first"; exit 2; }
+[ -x "$bench" ] || { echo "side_by_side: build $bench first (KORVALEN_BENCH=ON)"; exit 2; }
+[ -x "$gl117" ] || { echo "side_by_side: run tools/setup --bench first (needs gl-117)"; exit 2; }
+command -v xdotool >/dev/null || { echo "side_by_side: run tools/setup first (needs xdotool)"; exit 2; }
 
 work=$(mktemp -d)
 shots=${KORVALEN_SBS_SHOTS:-}
@@ -33,28 +44,33 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A display of our own, numbered away from xvfb-run's.
-display=$((200 + $$ % 500))
-Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of our own: the server picks a free number and says which.
+Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb=$!
+n=0
+while [ ! -s "$work/display" ] && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
+[ -s "$work/display" ] || { echo "side_by_side: Xvfb did not start"; exit 1; }
 sleep 1
-export DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 
-shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; }
+shot() { if [ -n "$shots" ]; then mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; fi; }
 
-# Median fps and p99 frame time (ms) of a HUD dump folder, leaving out its first quarter (start-up).
+# The samples of a HUD dump file from its first quarter on, sorted.
+kept() { awk '{ v[NR] = $1 } END { for (i = int(NR / 4) + 1; i <= NR; i++) print v[i] }' "$1" | sort -n; }
+# Median fps, median and p99 frame time (ms) of a HUD dump folder.
 summarise() {
-  fps=$(tail -n +2 "$1/fps" 2>/dev/null | awk '{ v[NR] = $1 } END { for (i = int(NR / 4) + 1; i <= NR; i++) print v[i] }' |
-    sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", NR ? v[int((NR + 1) / 2)] : 0 }')
-  p99=$(tail -n +2 "$1/frametime_(ms)" 2>/dev/null | awk '{ v[NR] = $1 } END { for (i = int(NR / 4) + 1; i <= NR; i++) print v[i] }' |
-    sort -n | awk '{ v[NR] = $1 } END { i = int(NR * 0.99); printf "%.1f", NR ? v[i > 0 ? i : 1] : 0 }')
-  echo "$fps $p99"
+  fps=$(kept "$1/fps" | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)]; else printf "0" }')
+  ms=$(kept "$1/frametime_(ms)" | awk '{ v[NR] = $1 } END {
+    i = int(NR * 0.99 + 0.5); if (i < 1) i = 1
+    if (NR) printf "%.1f %.1f", v[int((NR + 1) / 2)], v[i]; else printf "0 0" }')
+  echo "$fps $ms"
 }
 
 hud() { echo "GALLIUM_HUD=fps,frametime GALLIUM_HUD_PERIOD=0.1 GALLIUM_HUD_DUMP_DIR=$1"; }
 
 run_gl117() {
   out="$work/gl117.$1"
+  rm -rf "$work/home"
   mkdir -p "$out" "$work/home/.gl-117"
   cat >"$work/home/.gl-117/conf" <<'EOF'
  width = 1280
@@ -69,7 +85,7 @@ run_gl117() {
  dynamiclighting = 1
  sound = 0
  music = 0
- controls = 1
+ controls = 0
  difficulty = 1
  brightness = 0
  physics = 0
@@ -83,54 +99,73 @@ EOF
   sleep 3
   xdotool mousemove 200 133 click 1   # Training
   sleep 3
-  xdotool mousemove 700 239 click 1   # Free Flight
+  xdotool mousemove 700 273 click 1   # Team Deathmatch
   sleep 3
   shot "gl117-$1-briefing"
   xdotool mousemove 880 526 click 1   # Start Mission
   sleep 3
-  xdotool mousemove 640 360
   # Only the samples from here on, in flight, count.
-  mark=$(wc -l <"$out/fps" 2>/dev/null || echo 0)
+  marks=$(wc -l <"$out/fps" 2>/dev/null || echo 0)
+  markt=$(wc -l <"$out/frametime_(ms)" 2>/dev/null || echo 0)
   sleep "$seconds"
   shot "gl117-$1-flight"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  # Keep only the flight's samples.
-  for f in fps "frametime_(ms)"; do tail -n +"$((mark + 1))" "$out/$f" >"$out/$f.flight" && mv "$out/$f.flight" "$out/$f"; done
+  tail -n +"$((marks + 1))" "$out/fps" >"$out/flight" && mv "$out/flight" "$out/fps"
+  tail -n +"$((markt + 1))" "$out/frametime_(ms)" >"$out/flight" && mv "$out/flight" "$out/frametime_(ms)"
+  [ -s "$out/fps" ] || { echo "side_by_side: GL-117 drew nothing; its log:" >&2; tail -5 "$out/log" >&2; }
   summarise "$out"
 }
 
 run_korvalen() {
   out="$work/korvalen.$1"
+  data="$work/data.$1"
   mkdir -p "$out"
+  # The default quality, in the store before the window opens.
+  printf 'store set renderQuality int 1\n' >"$work/medium.scenario"
+  "$bin" --headless --quiet --data-dir "$data" --scenario "$work/medium.scenario" >/dev/null 2>&1 || true
   # shellcheck disable=SC2046
-  env $(hud "$out") "$bin" --data-dir "$work/data.$1" --window 1280x720 --autoplay 32 >"$out/log" 2>&1 &
+  env $(hud "$out") "$bin" --data-dir "$data" --window 1280x720 --autoplay 32 >"$out/log" 2>&1 &
   pid=$!
   sleep "$((seconds + 3))"
   shot "korvalen-$1"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  grep -q "quality" "$out/log" && grep "quality" "$out/log" >&2
   summarise "$out"
 }
 
-echo "side_by_side: $pairs pairs of ${seconds} s, 1280x720, LP_NUM_THREADS=${LP_NUM_THREADS:-(default)}," \
+# p50 and p99 frame time (ms) of the render benchmark's barrage, and its fps from the p50.
+run_barrage() {
+  "$bench" --frames "$((seconds * 30))" --quality medium >"$work/barrage.$1" 2>&1 || true
+  sed -n 's/.*whole frame (game + draw): p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms.*/\1 \2/p' "$work/barrage.$1" |
+    awk '{ if ($1 > 0) printf "%.1f %s %s\n", 1000 / $1, $1, $2; else print "0 0 0" }' | grep . || echo "0 0 0"
+}
+
+ratio() { awk -v k="$1" -v g="$2" 'BEGIN { printf "%.2f", (g > 0) ? k / g : 0 }'; }
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "side_by_side: $rounds rounds of ${seconds} s, 1280x720, LP_NUM_THREADS=${LP_NUM_THREADS:-(default)}," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-ratios=""
+flight="" barrage="" spread=""
 i=1
-while [ "$i" -le "$pairs" ]; do
+while [ "$i" -le "$rounds" ]; do
   set -- $(run_gl117 "$i")
-  g_fps=$1 g_p99=$2
+  g_fps=$1 g_p50=$2 g_p99=$3
   set -- $(run_korvalen "$i")
-  k_fps=$1 k_p99=$2
-  ratio=$(awk -v k="$k_fps" -v g="$g_fps" 'BEGIN { printf "%.2f", (g > 0) ? k / g : 0 }')
-  echo "pair $i: GL-117 ${g_fps} fps (p99 ${g_p99} ms), Korvalen level 32 ${k_fps} fps (p99 ${k_p99} ms): ratio ${ratio}"
-  ratios="$ratios $ratio"
+  k_fps=$1 k_p50=$2 k_p99=$3
+  set -- $(run_barrage "$i")
+  b_fps=$1 b_p50=$2 b_p99=$3
+  r=$(ratio "$k_fps" "$g_fps") rb=$(ratio "$b_fps" "$g_fps")
+  echo "round $i: GL-117 ${g_fps} fps (frame p50 ${g_p50} ms, p99 ${g_p99} ms)," \
+    "Korvalen level 32 ${k_fps} fps (p50 ${k_p50} ms, p99 ${k_p99} ms): ratio $r;" \
+    "barrage ${b_fps} fps (p50 ${b_p50} ms, p99 ${b_p99} ms): ratio $rb"
+  flight="$flight $r" barrage="$barrage $rb"
+  spread="$spread $(ratio "$k_p99" "$k_p50") $(ratio "$b_p99" "$b_p50")"
   i=$((i + 1))
 done
-echo "$ratios" | tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END {
-  printf "median ratio Korvalen/GL-117: %s over %d pairs (goal: at least 1)\n", v[int((NR + 1) / 2)], NR }'
-if [ -x "$bench" ]; then
-  echo "missile barrage on the dragon (korvalen_render_bench, its own clock):"
-  "$bench" --frames 900 | sed -n 's/^  whole frame/  whole frame/p'
-fi
+echo "median ratio Korvalen/GL-117 over $rounds rounds: level 32 $(echo "$flight" | median)," \
+  "barrage $(echo "$barrage" | median) (goal: at least 1)"
+echo "Korvalen's p99 frame time against its median, the worst run: $(echo "$spread" | tr ' ' '\n' | grep . |
+  sort -n | tail -1)x (goal: under 2x)"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
