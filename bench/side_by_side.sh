@@ -66,6 +66,15 @@ summarise() {
   echo "$fps $ms"
 }
 
+# Ends a program this script started, by its id: asked first, then made to.
+stop() {
+  kill "$1" 2>/dev/null || true
+  n=0
+  while kill -0 "$1" 2>/dev/null && [ $n -lt 20 ]; do sleep 0.1; n=$((n + 1)); done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 hud() { echo "GALLIUM_HUD=fps,frametime GALLIUM_HUD_PERIOD=0.1 GALLIUM_HUD_DUMP_DIR=$1"; }
 
 run_gl117() {
@@ -90,8 +99,9 @@ run_gl117() {
  brightness = 0
  physics = 0
 EOF
+  # In a session of its own: it answers a stop signal in ways of its own (in its menus it ignores it).
   # shellcheck disable=SC2046
-  env HOME="$work/home" $(hud "$out") "$gl117" >"$out/log" 2>&1 &
+  setsid env HOME="$work/home" $(hud "$out") "$gl117" >"$out/log" 2>&1 </dev/null &
   pid=$!
   sleep 5
   shot "gl117-$1-intro"
@@ -109,8 +119,7 @@ EOF
   markt=$(wc -l <"$out/frametime_(ms)" 2>/dev/null || echo 0)
   sleep "$seconds"
   shot "gl117-$1-flight"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  stop "$pid"
   tail -n +"$((marks + 1))" "$out/fps" >"$out/flight" && mv "$out/flight" "$out/fps"
   tail -n +"$((markt + 1))" "$out/frametime_(ms)" >"$out/flight" && mv "$out/flight" "$out/frametime_(ms)"
   [ -s "$out/fps" ] || { echo "side_by_side: GL-117 drew nothing; its log:" >&2; tail -5 "$out/log" >&2; }
@@ -129,8 +138,7 @@ run_korvalen() {
   pid=$!
   sleep "$((seconds + 3))"
   shot "korvalen-$1"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  stop "$pid"
   grep -q "quality" "$out/log" && grep "quality" "$out/log" >&2
   summarise "$out"
 }

@@ -31,6 +31,7 @@ ParticleSystem::ParticleSystem(int maxCapacity) {
 void ParticleSystem::setBudget(ParticleBudget budget) {
   budget.capacity = std::clamp(budget.capacity, 16, int(pool_.size()));
   budget.density = std::clamp(std::isfinite(budget.density) ? budget.density : 1.0f, 0.25f, 1.0f);
+  budget.screens = std::clamp(std::isfinite(budget.screens) ? budget.screens : 2.0f, 0.1f, 100.0f);
   budget_ = budget;
   live_ = std::min(live_, std::size_t(budget_.capacity));
 }
@@ -49,7 +50,8 @@ Vec3 ParticleSystem::randomDirection() {
 void ParticleSystem::spawn(const Particle& p) {
   // A full pool drops what comes: the cap is what keeps a pile of blasts cheap to draw.
   if (live_ >= std::size_t(budget_.capacity)) return;
-  pool_[live_++] = p;
+  pool_[live_] = p;
+  pool_[live_++].pick = random01();
 }
 
 int ParticleSystem::due(float rate, float age, float dt) const {
@@ -161,7 +163,8 @@ void ParticleSystem::fireBall(const Emitter& e, float dt) {
   const Vec3 step = e.position - e.previous;
   const float length = glm::length(step);
   const float spacing = 2.4f / d;
-  const int n = std::clamp(int(length / spacing + 0.5f), 1, 12);
+  // As many a metre however fast frames come (the fraction left over by chance).
+  const int n = std::clamp(int(length / spacing + random01()), 0, 12);
   for (int i = 0; i < n; ++i) {
     const Vec3 at = e.previous + step * ((float(i) + random01()) / float(n)) + randomDirection() * 0.5f;
     spawn({at, randomDirection() * 2.4f - e.forward * 3.0f, 0, 0.26f + 0.16f * random01(), 0.7f, 2.4f,
@@ -212,16 +215,36 @@ void ParticleSystem::smokeTrail(const Emitter& e, float dt) {
   }
 }
 
-void ParticleSystem::write(Vec3 camera, Vec3 forward, std::vector<Billboard>& out) {
+void ParticleSystem::write(const ParticleView& view, std::vector<Billboard>& out) {
+  const Vec3 camera = view.camera;
+  const bool limited = view.focalPx > 0 && view.widthPx > 0 && view.heightPx > 0;
+  const float widest = 0.125f * float(view.heightPx);  // half the width of a quarter of the height
   order_.clear();
-  for (std::size_t i = 0; i < live_; ++i)
-    order_.emplace_back(glm::dot(pool_[i].position - camera, forward), std::uint32_t(i));
-  std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [depth, index] : order_) {
-    const Particle& p = pool_[index];
+  double area = 0;
+  for (std::size_t i = 0; i < live_; ++i) {
+    const Particle& p = pool_[i];
+    const float depth = glm::dot(p.position - camera, view.forward);
     if (depth < 0.3f) continue;  // behind the camera
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-    const float size = p.size0 + (p.size1 - p.size0) * t;
+    float size = p.size0 + (p.size1 - p.size0) * t, px = 0;
+    if (limited) {
+      px = size * view.focalPx / depth;
+      if (px > widest) size *= widest / px, px = widest;
+      area += 4.0 * double(px) * double(px);
+    }
+    order_.push_back({depth, std::uint32_t(i), size, 4.0f * px * px});
+  }
+  // Over the budget, an even share is kept; each kept one covers for those left out.
+  const double allowed = double(budget_.screens) * double(view.widthPx) * double(view.heightPx);
+  const float keep = limited && area > allowed ? float(allowed / area) : 1.0f;
+  const float stand = std::min(1.0f / keep, 2.5f);
+  std::sort(order_.begin(), order_.end(),
+            [](const Candidate& a, const Candidate& b) { return a.depth > b.depth; });
+  for (const Candidate& c : order_) {
+    const Particle& p = pool_[c.index];
+    if (keep < 1.0f && p.pick >= keep && p.look != Look::Flash) continue;
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    const float size = c.size;
     // Near the camera a particle fades out before it can cover the picture.
     const float near = smooth(1.5f, 6.0f + size, glm::length(p.position - camera));
     if (near <= 0) continue;
@@ -253,6 +276,12 @@ void ParticleSystem::write(Vec3 camera, Vec3 forward, std::vector<Billboard>& ou
         softness = 0.3f;
         break;
       }
+    }
+    if (keep < 1.0f && p.look != Look::Flash) {
+      // Denser, as the few that are left stand for the many: cover as of that many layers.
+      const float covered = 1.0f - std::pow(1.0f - std::min(cover, 0.99f), stand);
+      rgb *= cover > 1e-4f ? covered / cover : stand;
+      cover = covered;
     }
     Billboard b{};
     b.centre[0] = p.position.x, b.centre[1] = p.position.y, b.centre[2] = p.position.z, b.centre[3] = size;

@@ -39,10 +39,20 @@ struct Billboard {
                     // w: which corner (set as the billboard goes out)
 };
 
-// How much the effects may cost: the pool's size and how densely the emitters emit.
+// How much the effects may cost: the pool's size, how densely the emitters emit and how much of the
+// picture their billboards may cover in all (what a software renderer pays for is the pixels).
 struct ParticleBudget {
   int capacity = 1600;
   float density = 1.0f;  // 0.25 to 1: fewer, larger steps in trails and fewer puffs
+  float screens = 2.0f;  // the billboards' summed area, in pictures; where they stack deeper they thin out
+};
+
+// The camera the billboards are written for.
+struct ParticleView {
+  engine::Vec3 camera{0, 0, 0};
+  engine::Vec3 forward{0, 0, 1};
+  float focalPx = 0;  // pixels a metre covers one metre in front of the camera; 0: no screen limits
+  int widthPx = 0, heightPx = 0;
 };
 
 class ParticleSystem {
@@ -55,8 +65,14 @@ class ParticleSystem {
   // One frame: `dt` seconds of game time (0 while it stands still: nothing moves or is emitted).
   void update(float dt, const std::vector<Emitter>& emitters);
   // The live particles as billboards, far to near from the camera; ones nearer than a few metres fade out
-  // so a blast round the camera does not fill the screen.
-  void write(engine::Vec3 camera, engine::Vec3 forward, std::vector<Billboard>& out);
+  // so a blast round the camera does not fill the screen. With the picture's size known, none is drawn
+  // wider than a quarter of its height, and where they would cover more than the budget's pictures in
+  // all, an even share of them is left out (the same ones from frame to frame) and the rest stand in
+  // for them, a little denser.
+  void write(const ParticleView& view, std::vector<Billboard>& out);
+  void write(engine::Vec3 camera, engine::Vec3 forward, std::vector<Billboard>& out) {
+    write(ParticleView{camera, forward, 0, 0, 0}, out);
+  }
 
   int live() const { return int(live_); }
   void clear() { live_ = 0; }
@@ -70,8 +86,15 @@ class ParticleSystem {
     float rotation, spin;
     float gravity, drag;
     Look look;
-    float tint;  // per-particle variation 0..1
-    float heat;  // flames: 1 at the core, less at the edges
+    float tint;      // per-particle variation 0..1
+    float heat;      // flames: 1 at the core, less at the edges
+    float pick = 0;  // 0..1, fixed for its life: which ones go first when the picture's budget thins them
+  };
+  struct Candidate {
+    float depth;
+    std::uint32_t index;
+    float size;  // half size in metres, as drawn
+    float area;  // in pixels
   };
   void spawn(const Particle& p);
   float random01();
@@ -85,7 +108,7 @@ class ParticleSystem {
 
   std::vector<Particle> pool_;
   std::size_t live_ = 0;
-  std::vector<std::pair<float, std::uint32_t>> order_;
+  std::vector<Candidate> order_;
   ParticleBudget budget_;
   std::uint32_t random_ = 0x9e3779b9u;
 };

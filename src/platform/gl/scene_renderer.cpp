@@ -41,9 +41,9 @@ struct QualityLevel {
   int samples;  // anti-aliasing samples a pixel, where the driver gives them (1: none)
 };
 const QualityLevel kQuality[] = {
-    {{0.55f, 1.0f}, {500, 0.4f}, 1},   // low
-    {{0.8f, 0.85f}, {1100, 0.7f}, 1},  // medium
-    {{1.0f, 0.75f}, {2400, 1.0f}, 4},  // high
+    {{0.55f, 1.0f}, {500, 0.4f, 0.6f}, 1},   // low
+    {{0.8f, 0.85f}, {1100, 0.7f, 1.2f}, 1},  // medium
+    {{1.0f, 0.75f}, {2400, 1.0f, 2.5f}, 4},  // high
 };
 
 struct FlatVertex {
@@ -318,12 +318,14 @@ struct SceneRenderer::State : TextureSource {
   }
 
   // The shadows on the ground, then every particle far to near, in one draw of premultiplied colour.
-  void drawBillboards(const CameraView& view) {
+  void drawBillboards(const CameraView& view, int widthPx, int heightPx) {
     billboards.clear();
     billboards.insert(billboards.end(), list->shadows().begin(), list->shadows().end());
     const engine::Mat4 inverseView = glm::inverse(view.view);
     const Vec3 forward = -Vec3(inverseView[2]);
-    particles.write(view.position, forward, billboards);
+    particles.write(
+        {view.position, forward, view.projection[1][1] * float(heightPx) * 0.5f, widthPx, heightPx},
+        billboards);
     if (billboards.empty()) return;
     const std::size_t count = std::min(billboards.size(), particleCapacity);
     corners.clear();
@@ -652,7 +654,7 @@ void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx
   s.drawSky(view);
   if (camera) {
     s.drawWorld(view, float(engine.time().time), false);
-    s.drawBillboards(view);
+    s.drawBillboards(view, widthPx, heightPx);
   }
   if (multisampled) {
     // Resolve into the picture; the health bars and lines go straight onto it.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/allocation_counter.h"
 
 namespace {
@@ -67,8 +69,9 @@ TEST(Particles, TheFireStreamFillsTheWayTheBallCameAndTheBudgetThinsIt) {
     float step, density;
     int atLeast, atMost;
   };
-  // Flames every 2.4 m of the way (more sparsely on a lower setting), plus the hot core.
-  const Case cases[] = {{0.0f, 1.0f, 2, 2}, {2.0f, 1.0f, 2, 2}, {24.0f, 1.0f, 10, 13}, {24.0f, 0.5f, 5, 7}};
+  // Flames every 2.4 m of the way (more sparsely on a lower setting), plus the hot core; a step shorter
+  // than that lays one or none (by chance, so that short frames add up to the same stream).
+  const Case cases[] = {{0.0f, 1.0f, 1, 1}, {2.0f, 1.0f, 1, 2}, {24.0f, 1.0f, 10, 13}, {24.0f, 0.5f, 5, 7}};
   for (const Case& c : cases) {
     gl::ParticleSystem p;
     p.setBudget({1000, c.density});
@@ -78,6 +81,74 @@ TEST(Particles, TheFireStreamFillsTheWayTheBallCameAndTheBudgetThinsIt) {
     p.update(kDt, list);
     EXPECT_GE(p.live(), c.atLeast) << c.step << " " << c.density;
     EXPECT_LE(p.live(), c.atMost) << c.step << " " << c.density;
+  }
+}
+
+TEST(Particles, TheFireStreamIsAsDenseAtAnyFrameRate) {
+  // Five seconds of a ball flying at 60 m/s, at 30, 60 and 144 frames a second: the flames laid along
+  // its way (and the odd puff of smoke, counted as they are given off) stay within a fifth of each other.
+  int laid[3] = {};
+  const float rates[3] = {30.0f, 60.0f, 144.0f};
+  for (int r = 0; r < 3; ++r) {
+    gl::ParticleSystem p(4096);
+    p.setBudget({4096, 1.0f});
+    const float dt = 1.0f / rates[r];
+    Emitter e = emitter(EmitterKind::FireBall);
+    for (int i = 0; i < 5 * int(rates[r]); ++i) {
+      e.previous = e.position;
+      e.position.z += 60.0f * dt;
+      std::vector<Emitter> list(1, e);
+      const int before = p.live();
+      p.update(dt, list);
+      laid[r] += p.live() - before;
+      p.clear();
+    }
+    laid[r] -= 5 * int(rates[r]);  // the hot core, one a frame
+  }
+  EXPECT_NEAR(laid[0], 140, 30);  // 300 m at one every 2.4 m, an eighth more in smoke
+  for (int r = 1; r < 3; ++r) EXPECT_NEAR(laid[r], laid[0], laid[0] / 5) << rates[r] << " frames a second";
+}
+
+TEST(Particles, WhereBillboardsStackTheyThinToThePicturesBudgetAndNoneIsTooWide) {
+  // Forty blasts a few metres in front of the camera, a second on: far more smoke than the picture can
+  // pay for. The budget is in pictures of 1280x720; the camera's lens as the game's 60 degrees.
+  const float focal = 360.0f / std::tan(0.5236f);
+  struct Case {
+    float screens;
+  };
+  const Case cases[] = {{0.6f}, {1.2f}, {2.5f}};
+  for (const Case& c : cases) {
+    gl::ParticleSystem p(4096);
+    p.setBudget({4096, 1.0f, c.screens});
+    std::vector<Emitter> blasts;
+    for (int i = 0; i < 40; ++i)
+      blasts.push_back(emitter(EmitterKind::Explosion, {float(i % 8) * 3 - 12, float(i / 8) * 3, 25}));
+    for (int f = 0; f < 60; ++f) {
+      p.update(kDt, blasts);
+      for (Emitter& e : blasts) e.age += kDt;
+    }
+    std::vector<gl::Billboard> all, thinned;
+    p.write({0, 5, 0}, {0, 0, 1}, all);
+    p.write({{0, 5, 0}, {0, 0, 1}, focal, 1280, 720}, thinned);
+    double area = 0, allArea = 0;
+    float allCover = 0, thinnedCover = 0;
+    for (const gl::Billboard& b : thinned) {
+      const float px = b.centre[3] * focal / b.centre[2];
+      EXPECT_LE(px, 720 * 0.125f + 0.5f);
+      area += 4.0 * px * px;
+      thinnedCover += b.colour[3];
+    }
+    for (const gl::Billboard& b : all) {
+      const float px = std::min(b.centre[3] * focal / b.centre[2], 90.0f);
+      allArea += 4.0 * px * px;
+      allCover += b.colour[3];
+    }
+    ASSERT_GT(allArea, 3.0 * 1280 * 720) << "the blasts should stack deeper than the budgets";
+    EXPECT_LT(area, 1.5 * c.screens * 1280 * 720) << c.screens;
+    EXPECT_GT(area, 0.6 * c.screens * 1280 * 720) << c.screens;
+    EXPECT_LT(thinned.size(), all.size());
+    // What is left stands for the rest: denser each, so the smoke does not simply fade away.
+    EXPECT_GT(thinnedCover / float(thinned.size()), allCover / float(all.size())) << c.screens;
   }
 }
 
@@ -95,7 +166,7 @@ TEST(Particles, APileOfBlastsStaysWithinThePoolAndASteadyFrameAllocatesNothing) 
   for (int i = 0; i < 60; ++i) {
     p.update(kDt, blasts);
     out.clear();
-    p.write({0, 5, -40}, {0, 0, 1}, out);
+    p.write({{0, 5, -40}, {0, 0, 1}, 620, 1280, 720}, out);
     for (Emitter& e : blasts) e.age += kDt;
   }
   EXPECT_EQ(testing_support::allocationCountOnThisThread() - before, 0u);
