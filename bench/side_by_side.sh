@@ -50,8 +50,10 @@ xvfb=$!
 n=0
 while [ ! -s "$work/display" ] && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
 [ -s "$work/display" ] || { echo "side_by_side: Xvfb did not start"; exit 1; }
-sleep 1
 export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+n=0
+while ! xdotool getmouselocation >/dev/null 2>&1 && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
+sleep 1
 
 shot() { if [ -n "$shots" ]; then mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; fi; }
 
@@ -100,10 +102,19 @@ run_gl117() {
  physics = 0
 EOF
   # In a session of its own: it answers a stop signal in ways of its own (in its menus it ignores it).
-  # shellcheck disable=SC2046
-  setsid env HOME="$work/home" $(hud "$out") "$gl117" >"$out/log" 2>&1 </dev/null &
-  pid=$!
-  sleep 5
+  # Now and then its first connection to the display is refused; then it is started again.
+  tries=0
+  while :; do
+    rm -f "$out/fps" "$out/frametime_(ms)"
+    # shellcheck disable=SC2046
+    setsid env HOME="$work/home" $(hud "$out") "$gl117" >"$out/log" 2>&1 </dev/null &
+    pid=$!
+    sleep 5
+    tries=$((tries + 1))
+    if kill -0 "$pid" 2>/dev/null || [ $tries -ge 3 ]; then break; fi
+    echo "side_by_side: GL-117 did not start ($(grep -m1 -i fatal "$out/log")); again" >&2
+    wait "$pid" 2>/dev/null || true
+  done
   shot "gl117-$1-intro"
   xdotool mousemove 640 360 click 1   # past the intro
   sleep 3

@@ -24,11 +24,16 @@ uniform vec3 uGroundAmbient;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
+uniform mat4 uShadowMatrix;  // world to the sun's shadow map, 0..1 in x, y and depth
 
-// Everything but the skin is worked out per corner: a pixel's linear colour is vUntinted + vTinted * skin.
+// Everything but the skin and the sun's shadow is worked out per corner: a pixel's linear colour is
+// vUntinted + vUntintedSun * lit + (vTinted + vTintedSun * lit) * skin, lit 0 in shadow and 1 in the sun.
 out vec2 vUv;
 out vec3 vUntinted;
+out vec3 vUntintedSun;
 out vec3 vTinted;
+out vec3 vTintedSun;
+out vec3 vShadow;
 out float vAlpha;
 
 // Turns a point (or normal) of a wing about the hinge along the body's length.
@@ -88,9 +93,13 @@ void main() {
   vec3 tinted = linearPaint * tint * aPaint.a;
   float sun = max(dot(normal, uSunDirection), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
-  vec3 light = (ambient * ambient + uSunColour * uSunColour * sun) * (1.0 - fog);
-  vUntinted = own * light + uFogColour * uFogColour * fog;
-  vTinted = tinted * light;
+  vec3 skyLight = ambient * ambient * (1.0 - fog);
+  vec3 sunLight = uSunColour * uSunColour * sun * (1.0 - fog);
+  vUntinted = own * skyLight + uFogColour * uFogColour * fog;
+  vUntintedSun = own * sunLight;
+  vTinted = tinted * skyLight;
+  vTintedSun = tinted * sunLight;
+  vShadow = (uShadowMatrix * vec4(world, 1.0)).xyz;
   vAlpha = iColour.a;
   vUv = aUv;
   gl_Position = uViewProjection * vec4(world, 1.0);

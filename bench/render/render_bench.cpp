@@ -27,6 +27,7 @@
 #include "engine/log.h"
 #include "menu/gui_managers.h"
 #include "platform/gl/scene_renderer.h"
+#include "state/keys.h"
 #include "support/allocation_counter.h"
 #include "support/hidden_gl_window.h"
 #include "support/test_world.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
   }
   bench_support::QuietGame game("bench-render", false);
   engine::Engine& e = game.engine();
+  // The setting as a player's choice: the scene's keeper reads it from the store every frame.
+  e.store().setInt(keys::renderQuality, int(quality));
   e.system().renderQuality = quality;
   gl::SceneRenderer renderer;
   if (!renderer.init(app::HeadlessHost::builtInAssets())) {

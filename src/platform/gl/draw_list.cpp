@@ -274,7 +274,7 @@ void DrawList::cull(const CameraView& view, float distanceScale, float focalPx, 
                items_.end());
 }
 
-void DrawList::castShadows(Vec3 camera, float reach) {
+void DrawList::castShadows(Vec3 camera, float reach, float mapped) {
   if (!groundSeen_) return;
   const Mat4 toGround = glm::inverse(ground_);
   auto groundAt = [&](Vec3 p) {
@@ -290,6 +290,9 @@ void DrawList::castShadows(Vec3 camera, float reach) {
     spot = c.position - away * (c.position.y - ground);
     const float height = c.position.y - ground;
     if (height < -1.0f || height > 160.0f || glm::length(spot - camera) > reach) continue;
+    // Inside the shadow map the sun itself casts it.
+    const Vec3 fromFocus = c.position - shadowFocus_;
+    if (mapped > 0 && std::hypot(fromFocus.x, fromFocus.z) < 0.8f * mapped) continue;
     // Darker and tighter the nearer the ground, wider and fainter high above it.
     const float strength = 0.5f * std::clamp(1.0f - height / 170.0f, 0.0f, 1.0f);
     Billboard b{};
@@ -353,7 +356,17 @@ bool DrawList::build(const engine::Engine& engine, int widthPx, int heightPx, Te
   if (groundSeen_) scatterTrees(ground_);
   const float focalPx = view_.projection[1][1] * float(heightPx) * 0.5f;
   cull(view_, reach.distanceScale, focalPx, reach.minPixels);
-  castShadows(view_.position, 700.0f * reach.distanceScale);
+  {
+    // The shadow map covers the ground ahead: most of what the picture shows near by.
+    const Mat4 inverseView = glm::inverse(view_.view);
+    Vec3 ahead = -Vec3(inverseView[2]);
+    ahead.y = 0;
+    const float flat = glm::length(ahead);
+    shadowFocus_ =
+        view_.position + (flat > 1e-3f ? ahead / flat : Vec3{0, 0, 0}) * (0.55f * reach.shadowMapReach);
+    shadowFocus_.y = groundSeen_ ? ground_[3][1] + 1.0f : 0.0f;  // on the ground, where shadows fall
+  }
+  castShadows(view_.position, 700.0f * reach.distanceScale, reach.shadowMapReach);
   order(view_.position);
   return true;
 }

@@ -77,6 +77,9 @@ const engine::Material& shownMaterial(const engine::Renderer& renderer);
 struct DrawReach {
   float distanceScale = 1.0f;  // of each look's draw distance
   float minPixels = 0.75f;     // what would be smaller on screen is left out
+  // Half the width of the sun's shadow map round what the camera looks at, in metres; what casts a
+  // shadow inside it gets no soft patch on the ground. 0: no shadow map, soft patches for all.
+  float shadowMapReach = 0;
 };
 
 class DrawList {
@@ -103,6 +106,8 @@ class DrawList {
   const std::vector<Emitter>& emitters() const { return emitters_; }
   // Soft dark patches on the ground under the dragon and the units.
   const std::vector<Billboard>& shadows() const { return shadows_; }
+  // The middle of the sun's shadow map: the ground ahead of the camera (see DrawReach).
+  engine::Vec3 shadowFocus() const { return shadowFocus_; }
   // Game time that passed since the last build (0 while time stands still).
   float timeStep() const { return step_; }
   // Index of a mesh by name, -1 when the catalogue has none of that name.
@@ -137,7 +142,7 @@ class DrawList {
               engine::Vec3 forward);
   void cull(const CameraView& view, float distanceScale, float focalPx, float minPixels);
   void order(engine::Vec3 camera);
-  void castShadows(engine::Vec3 camera, float reach);
+  void castShadows(engine::Vec3 camera, float reach, float mapped);
   void scatterTrees(const engine::Mat4& ground);
 
   const std::vector<CatalogueMesh>& meshes_;
@@ -161,6 +166,7 @@ class DrawList {
   double lastTime_ = -1;
   float step_ = 0;
   engine::Vec3 viewer_{0, 0, 0};
+  engine::Vec3 shadowFocus_{0, 0, 0};
   CameraView view_;
 };
 

@@ -608,6 +608,7 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
       if (m.name == r.mesh)
         m.drawDistance = r.drawDistance, m.shadowRadius = r.shadowRadius, m.smokes = r.smokes;
     m.bends = m.name == "dragon";
+    m.castsShadow = m.shadowRadius > 0 || m.name == "building" || m.name == "rotor" || m.name == "launcher";
   }
   return out;
 }

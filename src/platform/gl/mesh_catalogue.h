@@ -34,6 +34,8 @@ struct CatalogueMesh {
   float drawDistance = 0;
   // The radius of the soft shadow it casts on the ground; 0 for none.
   float shadowRadius = 0;
+  // It is drawn into the sun's shadow map (the dragon, the units, buildings).
+  bool castsShadow = false;
   // It leaves a trail of smoke as it flies (missiles).
   bool smokes = false;
   // Its neck and tail bend with the turn (the dragon).

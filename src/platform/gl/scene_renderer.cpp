@@ -38,12 +38,13 @@ constexpr float kBarMinPx = 40.0f, kBarMaxPx = 110.0f;
 struct QualityLevel {
   DrawReach reach;
   ParticleBudget particles;
-  int samples;  // anti-aliasing samples a pixel, where the driver gives them (1: none)
+  int samples;    // anti-aliasing samples a pixel, where the driver gives them (1: none)
+  int shadowMap;  // the sun's shadow map's side in texels (0: soft patches under the units only)
 };
 const QualityLevel kQuality[] = {
-    {{0.55f, 1.0f}, {500, 0.4f, 0.6f}, 1},   // low
-    {{0.8f, 0.85f}, {1100, 0.7f, 1.2f}, 1},  // medium
-    {{1.0f, 0.75f}, {2400, 1.0f, 2.5f}, 4},  // high
+    {{0.55f, 1.0f, 0}, {500, 0.4f, 0.6f}, 1, 0},        // low
+    {{0.8f, 0.85f, 110}, {1100, 0.7f, 1.2f}, 1, 512},   // medium
+    {{1.0f, 0.75f, 170}, {2400, 1.0f, 2.5f}, 4, 2048},  // high
 };
 
 struct FlatVertex {
@@ -84,9 +85,10 @@ GLuint compile(GLenum type, const std::filesystem::path& file) {
   return shader;
 }
 
-GLuint program(const std::filesystem::path& dir, const char* name) {
+GLuint program(const std::filesystem::path& dir, const char* name, const char* fragment = nullptr) {
   const GLuint vs = compile(GL_VERTEX_SHADER, dir / (std::string(name) + ".vert"));
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, dir / (std::string(name) + ".frag")) : 0;
+  const GLuint fs =
+      vs ? compile(GL_FRAGMENT_SHADER, dir / (std::string(fragment ? fragment : name) + ".frag")) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     return 0;
@@ -132,7 +134,12 @@ struct SceneRenderer::State : TextureSource {
   GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 1;
 
-  GLuint world = 0, sky = 0, flat = 0;
+  GLuint world = 0, sky = 0, flat = 0, shadow = 0;
+  // The sun's shadow map: a depth texture compared as it is sampled.
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
+  engine::Mat4 shadowMatrix{1.0f};  // world to the map's 0..1
+  bool shadowed = false;            // drawn this frame
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   GLuint skyVao = 0;
   GLuint flatVao = 0, flatVbo = 0;
@@ -143,8 +150,11 @@ struct SceneRenderer::State : TextureSource {
 
   struct {
     GLint viewProjection, time, texture, textured, sun, sunColour, skyAmbient, groundAmbient, fogColour,
-        fogDensity, camera;
+        fogDensity, camera, shadowMatrix, shadowMap, shadowed;
   } w{};
+  struct {
+    GLint viewProjection, time;
+  } d{};
   struct {
     GLint inverse, camera, sun, horizon, zenith, below;
   } k{};
@@ -258,7 +268,6 @@ struct SceneRenderer::State : TextureSource {
   void drawWorld(const CameraView& view, float time, bool solid) {
     const auto& instances = list->instances();
     if (instances.empty()) return;
-    if (solid) upload(instances);
     setUpWorld(view, time);
     bool first = true;
     DrawPass current = DrawPass::Opaque;
@@ -313,8 +322,89 @@ struct SceneRenderer::State : TextureSource {
     glUniform3fv(w.fogColour, 1, glm::value_ptr(kHorizon));
     glUniform1f(w.fogDensity, kFogDensity);
     glUniform3fv(w.camera, 1, glm::value_ptr(view.position));
+    glUniformMatrix4fv(w.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1i(w.shadowMap, 1);
+    glUniform1f(w.shadowed, shadowed ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap : 0);
     glBindVertexArray(meshVao);
     glActiveTexture(GL_TEXTURE0);
+  }
+
+  // The depth of what casts a shadow, as the sun sees the ground round `focus`, `reach` metres each way.
+  void drawShadowMap(Vec3 focus, float reach, int size, float time, GLuint target) {
+    shadowed = false;
+    if (size <= 0 || reach <= 0) return;
+    if (shadowSize != size) {
+      if (!shadowFbo) {
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowMap);
+      }
+      glBindTexture(GL_TEXTURE_2D, shadowMap);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+      if (!complete) {
+        engine::Log::warning("render: no shadow map of " + std::to_string(size) +
+                             " texels; soft patches only");
+        shadowSize = -1;
+        return;
+      }
+      shadowSize = size;
+    }
+    if (shadowSize != size) return;
+    // The sun's view, its centre moved in whole texels so that the edges of shadows do not crawl.
+    const float texel = 2.0f * reach / float(size);
+    const engine::Mat4 look = glm::lookAt(focus + kSunDirection * 400.0f, focus, Vec3{0, 1, 0});
+    Vec3 centre = Vec3(look * glm::vec4(focus, 1.0f));
+    centre.x = std::floor(centre.x / texel) * texel, centre.y = std::floor(centre.y / texel) * texel;
+    const engine::Mat4 projection =
+        glm::ortho(centre.x - reach, centre.x + reach, centre.y - reach, centre.y + reach, 200.0f, 700.0f);
+    const engine::Mat4 lightViewProjection = projection * look;
+    const engine::Mat4 toTexture =
+        glm::translate(engine::Mat4(1.0f), Vec3{0.5f}) * glm::scale(engine::Mat4(1.0f), Vec3{0.5f});
+    shadowMatrix = toTexture * lightViewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // wings and rotors are thin: both sides cast
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(d.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1f(d.time, time);
+    glBindVertexArray(meshVao);
+    for (const Batch& b : list->batches()) {
+      if (b.pass != DrawPass::Opaque || !meshes[std::size_t(b.mesh)].castsShadow) continue;
+      pointInstances(std::size_t(b.first));
+      const MeshRange& r = ranges[std::size_t(b.mesh)];
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(std::uintptr_t(r.first) * sizeof(std::uint32_t)),
+                              b.count);
+      ++stats.drawCalls;
+      stats.triangles += r.triangles * b.count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    shadowed = true;
   }
 
   // The shadows on the ground, then every particle far to near, in one draw of premultiplied colour.
@@ -475,6 +565,11 @@ SceneRenderer::~SceneRenderer() {
     glDeleteRenderbuffers(1, &s_->msaaDepth);
   }
   glDeleteProgram(s_->particle);
+  glDeleteProgram(s_->shadow);
+  if (s_->shadowFbo) {
+    glDeleteFramebuffers(1, &s_->shadowFbo);
+    glDeleteTextures(1, &s_->shadowMap);
+  }
   glDeleteTextures(1, &s_->white);
   glDeleteProgram(s_->world);
   glDeleteProgram(s_->sky);
@@ -495,7 +590,10 @@ bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
   s.sky = program(shaders, "sky");
   s.flat = program(shaders, "flat");
   s.particle = program(shaders, "particle");
-  if (!s.world || !s.sky || !s.flat || !s.particle) return false;
+  s.shadow = program(shaders, "world", "shadow");
+  if (!s.world || !s.sky || !s.flat || !s.particle || !s.shadow) return false;
+  s.d.viewProjection = glGetUniformLocation(s.shadow, "uViewProjection");
+  s.d.time = glGetUniformLocation(s.shadow, "uTime");
   s.p.viewProjection = glGetUniformLocation(s.particle, "uViewProjection");
   s.p.right = glGetUniformLocation(s.particle, "uCameraRight");
   s.p.up = glGetUniformLocation(s.particle, "uCameraUp");
@@ -514,6 +612,9 @@ bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
   s.w.fogColour = glGetUniformLocation(s.world, "uFogColour");
   s.w.fogDensity = glGetUniformLocation(s.world, "uFogDensity");
   s.w.camera = glGetUniformLocation(s.world, "uCameraPosition");
+  s.w.shadowMatrix = glGetUniformLocation(s.world, "uShadowMatrix");
+  s.w.shadowMap = glGetUniformLocation(s.world, "uShadowMap");
+  s.w.shadowed = glGetUniformLocation(s.world, "uShadowed");
   s.k.inverse = glGetUniformLocation(s.sky, "uInverseViewProjection");
   s.k.camera = glGetUniformLocation(s.sky, "uCameraPosition");
   s.k.sun = glGetUniformLocation(s.sky, "uSunDirection");
@@ -646,6 +747,12 @@ void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx
   s.particles.update(s.list->timeStep(), s.list->emitters());
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  s.shadowed = false;
+  if (camera && !s.list->instances().empty()) {
+    s.upload(s.list->instances());
+    s.drawShadowMap(s.list->shadowFocus(), level.reach.shadowMapReach, level.shadowMap,
+                    float(engine.time().time), GLuint(target));
+  }
   const bool multisampled = camera && s.bindMultisampled(widthPx, heightPx, level.samples);
   glViewport(0, 0, widthPx, heightPx);
   glDepthMask(GL_TRUE);

@@ -289,6 +289,15 @@ TEST_F(DrawListTest, UnitsOverTheIslandCastAShadowOnItsGroundAndPartsDoNot) {
   EXPECT_FLOAT_EQ(dragon.shape[1], 1.0f);
   EXPECT_LT(dragon.colour[3], list_.shadows()[1].colour[3]);
   EXPECT_GT(dragon.colour[3], 0.2f);
+  // With the sun's shadow map round the ground ahead of the camera, what stands inside it (the dragon)
+  // gets no soft patch, what is beyond it (the truck, 170 m on) still does.
+  gl::DrawReach mapped;
+  mapped.shadowMapReach = 110;
+  ASSERT_TRUE(list_.build(world_.engine(), 1280, 720, textures_, mapped));
+  ASSERT_EQ(list_.shadows().size(), 1u);
+  EXPECT_GT(list_.shadows()[0].centre[2], 140.0f);
+  EXPECT_NEAR(list_.shadowFocus().z, -80.0f + 0.55f * 110, 0.01f);
+  EXPECT_NEAR(list_.shadowFocus().y, 0.0f, 0.01f);
   // Without the island there is no ground to fall on.
   world_.engine().destroy(world_.engine().findByPath("Ground")->ref());
   world_.frames(1);
