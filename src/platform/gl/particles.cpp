@@ -162,12 +162,12 @@ void ParticleSystem::fireBall(const Emitter& e, float dt) {
   // Flames laid along the way it came this frame, trailing behind as they cool.
   const Vec3 step = e.position - e.previous;
   const float length = glm::length(step);
-  const float spacing = 2.4f / d;
+  const float spacing = 1.2f / d;
   // As many a metre however fast frames come (the fraction left over by chance).
   const int n = std::clamp(int(length / spacing + random01()), 0, 12);
   for (int i = 0; i < n; ++i) {
     const Vec3 at = e.previous + step * ((float(i) + random01()) / float(n)) + randomDirection() * 0.5f;
-    spawn({at, randomDirection() * 2.4f - e.forward * 3.0f, 0, 0.26f + 0.16f * random01(), 0.7f, 2.4f,
+    spawn({at, randomDirection() * 2.4f - e.forward * 3.0f, 0, 0.26f + 0.16f * random01(), 0.8f, 2.6f,
            random01() * kTwoPi, 3.0f * (random01() - 0.5f), -3.0f, 1.5f, Look::Flame, random01(),
            0.2f + 0.3f * random01()});
     if (random01() < 0.12f * d)

@@ -69,9 +69,9 @@ TEST(Particles, TheFireStreamFillsTheWayTheBallCameAndTheBudgetThinsIt) {
     float step, density;
     int atLeast, atMost;
   };
-  // Flames every 2.4 m of the way (more sparsely on a lower setting), plus the hot core; a step shorter
+  // Flames every 1.2 m of the way (more sparsely on a lower setting), plus the hot core; a step shorter
   // than that lays one or none (by chance, so that short frames add up to the same stream).
-  const Case cases[] = {{0.0f, 1.0f, 1, 1}, {2.0f, 1.0f, 1, 2}, {24.0f, 1.0f, 10, 13}, {24.0f, 0.5f, 5, 7}};
+  const Case cases[] = {{0.0f, 1.0f, 1, 1}, {1.0f, 1.0f, 1, 2}, {12.0f, 1.0f, 10, 14}, {12.0f, 0.5f, 5, 8}};
   for (const Case& c : cases) {
     gl::ParticleSystem p;
     p.setBudget({1000, c.density});
@@ -105,7 +105,7 @@ TEST(Particles, TheFireStreamIsAsDenseAtAnyFrameRate) {
     }
     laid[r] -= 5 * int(rates[r]);  // the hot core, one a frame
   }
-  EXPECT_NEAR(laid[0], 140, 30);  // 300 m at one every 2.4 m, an eighth more in smoke
+  EXPECT_NEAR(laid[0], 280, 50);  // 300 m at one every 1.2 m, an eighth more in smoke
   for (int r = 1; r < 3; ++r) EXPECT_NEAR(laid[r], laid[0], laid[0] / 5) << rates[r] << " frames a second";
 }
 
