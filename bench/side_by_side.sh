@@ -79,7 +79,7 @@ stop() {
 
 hud() { echo "GALLIUM_HUD=fps,frametime GALLIUM_HUD_PERIOD=0.1 GALLIUM_HUD_DUMP_DIR=$1"; }
 
-run_gl117() {
+fly_gl117() {
   out="$work/gl117.$1"
   rm -rf "$work/home"
   mkdir -p "$out" "$work/home/.gl-117"
@@ -133,8 +133,17 @@ EOF
   stop "$pid"
   tail -n +"$((marks + 1))" "$out/fps" >"$out/flight" && mv "$out/flight" "$out/fps"
   tail -n +"$((markt + 1))" "$out/frametime_(ms)" >"$out/flight" && mv "$out/flight" "$out/frametime_(ms)"
-  [ -s "$out/fps" ] || { echo "side_by_side: GL-117 drew nothing; its log:" >&2; tail -5 "$out/log" >&2; }
-  summarise "$out"
+}
+
+# GL-117 in flight; now and then it quits as its mission starts, and is flown again (three times at most).
+run_gl117() {
+  for try in 1 2 3; do
+    fly_gl117 "$1"
+    [ -s "$work/gl117.$1/fps" ] && break
+    echo "side_by_side: GL-117 drew no flight (try $try); its log ends:" >&2
+    tail -3 "$work/gl117.$1/log" >&2
+  done
+  summarise "$work/gl117.$1"
 }
 
 run_korvalen() {

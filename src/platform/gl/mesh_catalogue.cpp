@@ -370,26 +370,44 @@ CatalogueMesh terrain() {
     if (h > 22.0f) return paint(0.42f + 0.1f * n, 0.44f + 0.04f * m, 0.33f + 0.03f * n);
     return paint(0.24f + 0.06f * n + 0.1f * m * m, 0.45f + 0.09f * n + 0.03f * m, 0.18f + 0.02f * m);
   };
+  // One smooth sheet: each corner shared by the cells round it, so that a software renderer shades a
+  // quarter of the corners a sheet of separate cells would have.
+  const auto first = std::uint32_t(b.mesh().vertices.size());
+  constexpr float kSlope = 2.0f;  // the span the slope at a corner is measured over, each way
+  for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= kCells; ++j) {
+      const float x = -kHalf + kStep * float(i), z = -kHalf + kStep * float(j);
+      const float h = islandHeight(x, z);
+      const Vec3 normal =
+          glm::normalize(Vec3{islandHeight(x - kSlope, z) - islandHeight(x + kSlope, z), 2 * kSlope,
+                              islandHeight(x, z - kSlope) - islandHeight(x, z + kSlope)});
+      b.setPaint(colourAt(x, z, h));
+      b.vertex({x, h, z}, normal);
+    }
+  auto corner = [first](int i, int j) { return first + std::uint32_t(i * (kCells + 1) + j); };
   for (int i = 0; i < kCells; ++i)
     for (int j = 0; j < kCells; ++j) {
-      const float x0 = -kHalf + kStep * float(i), x1 = x0 + kStep, z0 = -kHalf + kStep * float(j),
-                  z1 = z0 + kStep;
-      const Vec3 a{x0, islandHeight(x0, z0), z0}, c{x1, islandHeight(x1, z0), z0},
-          d{x1, islandHeight(x1, z1), z1}, e{x0, islandHeight(x0, z1), z1};
-      const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
-      b.setPaint(colourAt(cx, cz, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.quad(a, e, d, c);
+      b.indexTriangle(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1));
+      b.indexTriangle(corner(i, j), corner(i + 1, j + 1), corner(i + 1, j));
     }
-  // The sea, out to the horizon, a little below the shore: in cells near the island, so that the
-  // haze (worked out at the corners) deepens smoothly and the swells show, then in four wide bands
+  // The sea, out to the horizon, a little below the shore: a sheet of cells near the island, so that
+  // the haze (worked out at the corners) deepens smoothly and the swells show, then in four wide bands
   // where all is haze.
   b.setPaint(paint(0.13f, 0.33f, 0.5f));
   b.setFlap(-1, 0);
   const float w = -2.0f, in = kHalf - 10, near = 3000, far = 5900, cell = 250;
-  for (float x = -near; x < near; x += cell)
-    for (float z = -near; z < near; z += cell) {
+  constexpr int kSea = 24;  // cells a side
+  const auto sea = std::uint32_t(b.mesh().vertices.size());
+  for (int i = 0; i <= kSea; ++i)
+    for (int j = 0; j <= kSea; ++j)
+      b.vertex({-near + cell * float(i), w, -near + cell * float(j)}, {0, 1, 0});
+  auto seaCorner = [sea](int i, int j) { return sea + std::uint32_t(i * (kSea + 1) + j); };
+  for (int i = 0; i < kSea; ++i)
+    for (int j = 0; j < kSea; ++j) {
+      const float x = -near + cell * float(i), z = -near + cell * float(j);
       if (x >= -in && x + cell <= in && z >= -in && z + cell <= in) continue;  // under the island
-      b.quad({x, w, z}, {x, w, z + cell}, {x + cell, w, z + cell}, {x + cell, w, z});
+      b.indexTriangle(seaCorner(i, j), seaCorner(i, j + 1), seaCorner(i + 1, j + 1));
+      b.indexTriangle(seaCorner(i, j), seaCorner(i + 1, j + 1), seaCorner(i + 1, j));
     }
   b.quad({-far, w, -far}, {-far, w, far}, {-near, w, far}, {-near, w, -far});
   b.quad({near, w, -far}, {near, w, far}, {far, w, far}, {far, w, -far});
@@ -455,6 +473,34 @@ CatalogueMesh fire() {
   return make("fire", b, MeshPass::Effect, EffectKind::Fire);
 }
 
+// An upright spire without its base (a tree's trunk or a tier of foliage), smooth: its corners are shared
+// round it, so that each costs a software renderer a third of the corners separate faces would.
+// `top` is the radius at the top (0: a cone).
+void smoothSpire(MeshBuilder& b, Vec3 base, float radius, float top, float height, int sides, float turn) {
+  const auto first = std::uint32_t(b.mesh().vertices.size());
+  const float lean = (radius - top) / height;  // how far the side leans in, for its normal
+  for (int i = 0; i < sides; ++i) {
+    const float a = turn + 2 * kPi * float(i) / float(sides);
+    const Vec3 out{std::cos(a), 0, std::sin(a)};
+    const Vec3 normal = glm::normalize(out + Vec3{0, lean, 0});
+    b.vertex(base + out * radius, normal);
+    if (top > 0) b.vertex(base + out * top + Vec3{0, height, 0}, normal);
+  }
+  if (top <= 0) b.vertex(base + Vec3{0, height, 0}, {0, 1, 0});
+  const std::uint32_t step = top > 0 ? 2 : 1, apex = first + std::uint32_t(sides) * step;
+  for (int i = 0; i < sides; ++i) {
+    const std::uint32_t b0 = first + std::uint32_t(i) * step,
+                        b1 = first + std::uint32_t((i + 1) % sides) * step;
+    // Counter-clockwise seen from outside: the angle grows from +x towards +z, so outside goes b1, b0.
+    if (top > 0) {
+      b.indexTriangle(b1, b0, b0 + 1);
+      b.indexTriangle(b1, b0 + 1, b1 + 1);
+    } else {
+      b.indexTriangle(b1, b0, apex);
+    }
+  }
+}
+
 // The woods: trees about 9 m tall (a trunk and two tiers of foliage in a few greens) scattered over
 // the meadows and hills, never on a road, the river, the middle of the map (where the scenery stands)
 // or the beach, in 4 x 4 tiles so that each is culled on its own. A fixed scatter: the map looks the
@@ -479,12 +525,13 @@ std::vector<CatalogueMesh> woods() {
     MeshBuilder& b = tiles[std::size_t(std::clamp(int((x + kHalf) / kTile), 0, kTiles - 1) * kTiles +
                                        std::clamp(int((z + kHalf) / kTile), 0, kTiles - 1))];
     const Vec3 at{x, islandHeight(x, z) - 0.3f, z};
+    const float turn = next() * kPi;
     b.setPaint(paint(0.36f, 0.25f, 0.15f, false));
-    b.cylinder(at + Vec3{0, 1.2f * size, 0}, Axis::Y, 0.35f * size, 2.4f * size, 4);
+    smoothSpire(b, at, 0.35f * size, 0.3f * size, 2.6f * size, 4, turn);  // the trunk
     b.setPaint(paint(0.17f + 0.08f * shade, 0.36f + 0.12f * shade, 0.14f + 0.04f * shade));
-    b.cone(at + Vec3{0, 1.8f * size, 0}, Axis::Y, 2.6f * size, 4.6f * size, 6);
+    smoothSpire(b, at + Vec3{0, 1.8f * size, 0}, 2.6f * size, 0, 4.6f * size, 6, turn);
     b.setPaint(paint(0.21f + 0.08f * shade, 0.43f + 0.1f * shade, 0.17f + 0.04f * shade));
-    b.cone(at + Vec3{0, 4.4f * size, 0}, Axis::Y, 1.9f * size, 4.4f * size, 6);
+    smoothSpire(b, at + Vec3{0, 4.4f * size, 0}, 1.9f * size, 0, 4.4f * size, 6, turn);
     ++planted;
   }
   std::vector<CatalogueMesh> out;
