@@ -449,32 +449,35 @@ void Engine::applyDestroys() {
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), deadSeq), sequences_.end());
   newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq),
                       newSequences_.end());
-  // Destroying may queue more (never from hooks), so walk by index.
-  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-    SceneObject* o = destroyQueue_[i];
-    if (!o) continue;
-    // Children of an object queued on its own are freed with their parent; clear later duplicates.
-    for (size_t k = i + 1; k < destroyQueue_.size(); ++k) {
-      for (SceneObject* p = destroyQueue_[k]; p; p = p->parent_)
-        if (p == o) {
-          destroyQueue_[k] = nullptr;
-          break;
-        }
+  // Every queued object was marked with its whole subtree when it was queued, so an entry whose parent
+  // is being destroyed goes with an ancestor that is queued too: only the others are taken out of the
+  // tree, and each carries its subtree with it. Decided for all before anything is freed, so a later
+  // entry is never read after an earlier one freed it; parents are pruned once however many children
+  // go. One pass over the queue, none over it per entry.
+  for (SceneObject*& o : destroyQueue_) {
+    if (o->parent_ && o->parent_->destroying_) {
+      o = nullptr;
+      continue;
     }
-    // An ancestor later in the queue frees this one too.
-    bool ancestorQueued = false;
-    for (size_t k = i + 1; k < destroyQueue_.size() && !ancestorQueued; ++k)
-      for (SceneObject* p = o->parent_; p; p = p->parent_)
-        if (p == destroyQueue_[k]) ancestorQueued = true;
-    if (ancestorQueued) continue;
-    if (o->parent_) {
-      auto& sib = o->parent_->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-    } else {
-      roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    SceneObject* parent = o->parent_;
+    if (!parent) {
+      rootsToPrune_ = true;
+    } else if (!parent->pruneChildren_) {
+      parent->pruneChildren_ = true;
+      parentsToPrune_.push_back(parent);
     }
-    destroySubtree(*o);
   }
+  auto gone = [](const SceneObject* o) { return o->destroying_; };
+  for (SceneObject* parent : parentsToPrune_) {
+    parent->pruneChildren_ = false;
+    auto& kids = parent->children_;
+    kids.erase(std::remove_if(kids.begin(), kids.end(), gone), kids.end());
+  }
+  parentsToPrune_.clear();
+  if (rootsToPrune_) roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
+  rootsToPrune_ = false;
+  for (SceneObject* o : destroyQueue_)
+    if (o) destroySubtree(*o);
   destroyQueue_.clear();
 }
 

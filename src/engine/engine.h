@@ -265,6 +265,8 @@ class Engine {
   std::vector<RunningSequence> sequences_;
   std::vector<RunningSequence> newSequences_;
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<SceneObject*> parentsToPrune_;  // parents losing children in applyDestroys
+  bool rootsToPrune_ = false;
   std::vector<BodyLink> bodies_;
   std::vector<ContactBegin> contacts_;
 

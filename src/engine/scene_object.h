@@ -127,6 +127,7 @@ class SceneObject {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool kept_ = false;
+  bool pruneChildren_ = false;  // the host takes destroyed children out of its list at the frame's end
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{0, 0, 0};
