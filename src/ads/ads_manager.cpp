@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "menu/gui_managers.h"
 #include "state/keys.h"
+#include "state/process_state.h"
 #include "state/store_counts.h"
 
 AdsManager* AdsManager::_instance = nullptr;
@@ -341,7 +341,8 @@ void AdsManager::grant(const char* network) {
   if (mode == 20) {
     store.setInt(keys::freecash, 0);
     const int dragon = store.getInt(keys::carselectednow);
-    const int level = GuiManagers::lvlNumber;
+    // The level chosen in the menu (GuiManagers.lvlNumber).
+    const int level = state::processState().lvlNumber;
     std::string outcome = "dragon " + std::to_string(dragon) + " outside the roster: nothing unlocked";
     for (int n = 0; n < keys::kDragonCount; ++n) {
       if (dragon != n) continue;
