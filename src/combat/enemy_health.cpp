@@ -3,6 +3,7 @@
 #include "combat/addforse.h"
 #include "combat/sound_calls.h"
 #include "engine/engine.h"
+#include "motion/rotatescript.h"
 #include "state/keys.h"
 #include "state/store_counts.h"
 #include "state/tags.h"
@@ -81,13 +82,7 @@ void EnemyHealth::stopPartSpinners() {
   for (std::size_t i = 0; i < kPartCount; ++i) {
     engine::SceneObject* part = parts.at(i).get();
     if (!part) continue;
-    // Found by class name so that combat does not depend on the motion behaviours.
-    for (const auto& b : part->behaviours()) {
-      if (b->classInfo().name == "rotatescript") {
-        b->setEnabled(false);
-        break;
-      }
-    }
+    if (auto* spinner = part->behaviour<rotatescript>()) spinner->setEnabled(false);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "combat/localhealthenemyboat.h"
 #include "combat/localhealthenemyheli.h"
 #include "combat_support.h"
+#include "motion/rotatescript.h"
 #include "state/keys.h"
 
 namespace {
@@ -131,8 +132,7 @@ struct UnitWorld {
       SceneObject& part = kinematicPart(name + "Part" + std::to_string(i));
       part.setActive(false);
       w.add<addforse>(part, false).y = kPartPush;
-      auto spin = engine::ClassRegistry::instance().find("rotatescript")->create();
-      part.addBehaviour(std::move(spin));
+      w.add<rotatescript>(part);
       part.setActive(true);
       u.parts.push_back(&part);
       u.health->parts.push_back(part.ref());
