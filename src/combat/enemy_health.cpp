@@ -1,7 +1,7 @@
 #include "combat/enemy_health.h"
 
+#include "audio/sound_calls.h"
 #include "combat/addforse.h"
-#include "combat/sound_calls.h"
 #include "engine/engine.h"
 #include "motion/rotatescript.h"
 #include "state/keys.h"
@@ -46,7 +46,7 @@ void EnemyHealth::onTriggerContact(engine::SceneObject& other) {
   // Only the health changes here; the next frame's check decides death, so hits in one frame count once.
   health -= fireballDamage(host().store().getInt(keys::levelsSelect), column_);
   host().destroy(other.ref());
-  playExplosionSound();
+  audio::playExplosion();
 }
 
 void EnemyHealth::destroyMachineGun() { host().destroy(machinegun); }

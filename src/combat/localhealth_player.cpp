@@ -1,6 +1,6 @@
 #include "combat/localhealth_player.h"
 
-#include "combat/sound_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
 #include "state/tags.h"
@@ -35,14 +35,14 @@ void localhealthPlayer::DamagePlayer() {
   if (auto* effect = explosion.get()) effect->setActive(true);
   onetime = false;
   if (auto* rb = object().rigidBody()) rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
-  combat::playPainSound();
+  audio::playPain();
 }
 
 void localhealthPlayer::onTriggerContact(engine::SceneObject& other) {
   if (!other.compareTag(tags::missiles)) return;
   health -= kMissileDamage;
   host().destroy(other.ref());
-  combat::playPainSound();
+  audio::playPain();
 }
 
 void localhealthPlayer::destroyedd() { host().destroy(self()); }

@@ -1,6 +1,6 @@
 #include "combat/localhealthenemyboat.h"
 
-#include "combat/sound_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/engine.h"
 #include "state/keys.h"
 
@@ -24,7 +24,7 @@ void localhealthenemyboat::deathSequence() {
   callLater("destroyMachineGun", 0.5f);
   callLater("destroyedd", 6.0f);
   showExplosion();
-  combat::playExplosionSound();
+  audio::playExplosion();
 }
 
 void localhealthenemyboat::ADDFORSEHELI() {

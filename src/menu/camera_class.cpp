@@ -1,5 +1,7 @@
 #include "menu/camera_class.h"
 
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/behaviour.h"
 #include "menu/dragon_keys.h"
 #include "menu/level_grid.h"
@@ -7,11 +9,11 @@
 #include "state/keys.h"
 #include "state/store_counts.h"
 
+using ads::withAds;
+using audio::playClick;
 using menu::element;
-using menu::playClick;
 using menu::setShown;
 using menu::showPanels;
-using menu::withAds;
 
 namespace {
 constexpr int kPricePerNumber = 1000;
