@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "state/keys.h"
 #include "state/process_state.h"
@@ -38,7 +38,7 @@ AdsManager::~AdsManager() {
 
 AdsManager* AdsManager::Instance() {
   if (_instance == nullptr) {
-    if (auto* host = engine::Engine::currentOrNull()) {
+    if (auto* host = engine::Host::currentOrNull()) {
       auto found = host->findBehaviours<AdsManager>(true);
       if (!found.empty()) {
         _instance = found.front();

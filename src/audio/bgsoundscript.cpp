@@ -1,6 +1,6 @@
 #include "audio/bgsoundscript.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 Bgsoundscript* Bgsoundscript::instance = nullptr;
 

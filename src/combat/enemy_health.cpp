@@ -2,7 +2,7 @@
 
 #include "audio/sound_calls.h"
 #include "combat/addforse.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "motion/rotatescript.h"
 #include "state/keys.h"
 #include "state/store_counts.h"

@@ -1,7 +1,7 @@
 #include "combat/enemy_missile_script.h"
 
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "state/tags.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "combat/enemy.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/tags.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "combat/heli_script.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/tags.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "combat/localhealth_player.h"
 
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "state/tags.h"
 

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemy.h"
 
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemy::describe(engine::ClassDescription<localhealthenemy>& d) {

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemyboat.h"
 
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemyboat::describe(engine::ClassDescription<localhealthenemyboat>& d) {

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemyheli.h"
 
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemyheli::describe(engine::ClassDescription<localhealthenemyheli>& d) {

@@ -1,6 +1,6 @@
 #include "combat/lookatplayer.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "state/tags.h"
 

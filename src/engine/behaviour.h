@@ -14,6 +14,7 @@ namespace engine {
 
 class SceneObject;
 class Engine;
+class Host;
 
 class Behaviour {
  public:
@@ -42,7 +43,7 @@ class Behaviour {
 
   SceneObject& object() const { return *object_; }
   ObjectRef self() const;
-  Engine& host() const;
+  Host& host() const;
 
   // Calls one of this behaviour's named operations after `delaySeconds` of game time.
   void callLater(std::string_view operation, float delaySeconds);
@@ -66,7 +67,7 @@ class Behaviour {
 
 }  // namespace engine
 
-// Everything a behaviour reaches through its host (after Behaviour, which the host's templates use).
-#include "engine/engine.h"
+// Everything a behaviour reaches through its host.
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"

@@ -8,7 +8,7 @@ namespace engine {
 void RigidBody::setKinematic(bool kinematic) {
   if (isKinematic == kinematic) return;
   isKinematic = kinematic;
-  if (owner) owner->host().syncBody(*owner);
+  if (owner) engineOf(owner->host()).syncBody(*owner);
 }
 
 void RigidBody::setUseGravity(bool gravity) {
@@ -68,8 +68,8 @@ void AudioSource::play() {
   ++plays;
   lastClip = clip;
   if (auto* a = owner->host().audio()) {
-    owner->host().ensureVoice(*this);
-    if (ClipId id = owner->host().clipId(clip)) a->play(voice, id, loop);
+    engineOf(owner->host()).ensureVoice(*this);
+    if (ClipId id = engineOf(owner->host()).clipId(clip)) a->play(voice, id, loop);
   }
 }
 
@@ -83,8 +83,8 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
   ++plays;
   lastClip = clipName;
   if (auto* a = owner->host().audio()) {
-    owner->host().ensureVoice(*this);
-    if (ClipId id = owner->host().clipId(clipName)) a->playOneShot(voice, id, volumeScale);
+    engineOf(owner->host()).ensureVoice(*this);
+    if (ClipId id = engineOf(owner->host()).clipId(clipName)) a->playOneShot(voice, id, volumeScale);
   }
 }
 

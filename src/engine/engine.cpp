@@ -19,6 +19,8 @@ struct Engine::PostedEvents {
 
 Engine& Engine::current() { return *g_current; }
 Engine* Engine::currentOrNull() { return g_current; }
+Host& Host::current() { return *g_current; }
+Host* Host::currentOrNull() { return g_current; }
 
 Engine::Engine(EngineServices services)
     : services_(std::move(services)),
@@ -27,6 +29,11 @@ Engine::Engine(EngineServices services)
       previous_(g_current),
       posted_(std::make_unique<PostedEvents>()) {
   g_current = this;
+  store_ = services_.store;
+  physics_ = services_.physics;
+  audio_ = services_.audio;
+  firstAds_ = services_.firstAds;
+  secondAds_ = services_.secondAds;
   slots_.resize(1);  // slot 0 stays empty so a default handle is "none"
   slots_.reserve(4096);
   timers_.reserve(16384);
@@ -40,12 +47,6 @@ Engine::Engine(EngineServices services)
 }
 
 int Engine::buildListSize() const { return static_cast<int>(library_->buildList().size()); }
-
-std::string Engine::sceneNameAt(int buildIndex) const {
-  const auto& list = library_->buildList();
-  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
-                                                                       : std::string();
-}
 
 bool Engine::pictureSize(std::string_view name, int& width, int& height) const {
   return library_->pictureSize(name, width, height);

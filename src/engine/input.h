@@ -1,7 +1,6 @@
 // Input as the game sees it in one frame: touches, keys that went down, held input and named axes.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>

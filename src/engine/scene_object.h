@@ -14,6 +14,7 @@ namespace engine {
 
 class Behaviour;
 class Engine;
+class Host;
 
 // The tag of an object that was given none.
 inline constexpr const char* kUntagged = "Untagged";
@@ -111,7 +112,8 @@ class SceneObject {
   Animator* animator() const { return component<Animator>(); }
   Animator& addAnimator() { return addComponent<Animator>(); }
 
-  Engine& host() const { return host_; }
+  // The host the object lives in, as its behaviours see it.
+  Host& host() const;
   bool destroying() const { return destroying_; }
   bool keptAcrossLoads() const { return kept_; }
 

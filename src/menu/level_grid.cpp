@@ -6,7 +6,7 @@
 
 namespace menu {
 
-void unlockLevelGrid(engine::Engine& host, engine::ObjectRef buttons, engine::ObjectRef overlays) {
+void unlockLevelGrid(engine::Host& host, engine::ObjectRef buttons, engine::ObjectRef overlays) {
   const int dragon = host.store().getInt(keys::carselectednow);
   if (dragon < 0 || dragon >= keys::kDragonCount) return;
   const int last = host.store().getInt(levelKey(dragon));

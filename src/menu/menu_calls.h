@@ -35,7 +35,7 @@ inline void showPanels(const std::vector<engine::ObjectRef>& panels, std::initia
 
 // The menu's sound setting "Sound" applied through the master pause: above 1 pauses, above 2 plays
 // again, so 2 is off, 3 and more on, and 0 or 1 leave the pause as it is.
-inline void applyMenuSoundSetting(engine::Engine& host) {
+inline void applyMenuSoundSetting(engine::Host& host) {
   const int s = host.store().getInt(keys::Sound, 0);
   if (s > 1) host.setMasterPause(s <= 2);
 }

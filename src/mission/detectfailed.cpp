@@ -2,7 +2,7 @@
 
 #include "ads/ad_calls.h"
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "state/keys.h"
 

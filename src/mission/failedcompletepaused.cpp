@@ -4,7 +4,7 @@
 
 #include "ads/ad_calls.h"
 #include "audio/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "menu/gui_managers.h"
 #include "menu/menu_calls.h"

@@ -15,7 +15,7 @@ namespace {
 // "start": loads build index 0, as launching the game does, and runs one frame.
 void start(Command& c) {
   if (c.size() != 1) return c.malformed("usage: start");
-  const std::string first = c.engine().sceneNameAt(0);
+  const std::string first = c.engine().sceneName(0);
   if (first.empty()) return c.fail("the build list is empty");
   if (!c.engine().loadSceneNow(first)) return c.fail("scene '" + first + "' did not load (see the log)");
   c.runner().step(1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 
 namespace world {
