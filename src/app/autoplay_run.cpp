@@ -6,6 +6,7 @@
 #include <set>
 
 #include "combat/localhealth_player.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/autoplay/auto_pilot.h"
 #include "world/flight/dragon_fire.h"

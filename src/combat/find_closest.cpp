@@ -5,6 +5,7 @@
 
 #include "combat/enemy.h"
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/component_kinds.h"
 #include "engine/components.h"
 #include "engine/field_kind.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
+#include "engine/vector.h"
 
 namespace engine {
 

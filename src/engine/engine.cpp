@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/scene_files.h"
 
 namespace engine {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
 #include "engine/overlay.h"
 #include "engine/progress_store.h"
@@ -21,6 +20,7 @@
 #include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
+#include "engine/vector.h"
 
 namespace engine {
 

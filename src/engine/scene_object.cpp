@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/math.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 
 #include "engine/component_kinds.h"
 #include "engine/components.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
+#include "engine/vector.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ class SceneObject {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
   void setLocalScale(Vec3 s) { localScale_ = s; }
   Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
   void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerDegrees(degrees); }

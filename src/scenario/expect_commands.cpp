@@ -4,6 +4,7 @@
 
 #include "engine/component_kinds.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "scenario/addresses.h"
 #include "scenario/command.h"
 #include "scenario/scenario_runner.h"

@@ -12,6 +12,7 @@
 #include "combat/localhealth_player.h"
 #include "combat/lookatplayer.h"
 #include "combat_support.h"
+#include "engine/math.h"
 #include "state/keys.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "combat/laser.h"
 #include "combat/missile_script.h"
 #include "combat_support.h"
+#include "engine/math.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "motion/cameras.h"
 #include "motion/leftovers.h"
 #include "motion/movers.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/localhealthenemy.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/fireball.h"

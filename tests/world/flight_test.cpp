@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/flight_controller.h"
 #include "world/flight/follow_camera.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "support/test_world.h"
 
 namespace world_test {

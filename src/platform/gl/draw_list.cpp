@@ -166,9 +166,9 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
 
 bool DrawList::outsideView(const CatalogueMesh& mesh, const Mat4& world) const {
   if (!cull_) return false;
-  const glm::vec4 c = world * glm::vec4(mesh.boundsCentre, 1.0f);
-  const float scale =
-      std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  const glm::vec4 c = world * glm::vec4(engine::toGlm(mesh.boundsCentre), 1.0f);
+  const float scale = std::max(
+      {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
   const float radius = mesh.boundsRadius * scale;
   for (const glm::vec4& p : planes_)
     if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
@@ -181,7 +181,7 @@ void DrawList::build(const engine::Engine& engine, const CameraView& view, Textu
   auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
   const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(Vec3(planes[i]));
+  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
   cull_ = true;
   build(engine, view.position, textures);
   cull_ = false;

@@ -5,6 +5,7 @@
 
 #include "combat/enemy_health.h"
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/fireball.h"
 #include "world/flight/flight_settings.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"

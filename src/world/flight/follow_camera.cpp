@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/behaviour.h"
+#include "engine/math.h"
 
 namespace world {
 

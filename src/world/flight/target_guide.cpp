@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 #include "world/flight/finish_guide.h"
 #include "world/flight/mission_units.h"

@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/log.h"
+#include "engine/math.h"
 
 namespace world {
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/components.h"
+#include "engine/math.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 
@@ -186,7 +187,7 @@ TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
   cam.setLocalPosition({0, 10, 0});
   const gl::CameraView v = gl::cameraView(cam, 1280, 720);
   auto ndc = [&](Vec3 p) {
-    const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
+    const glm::vec4 c = v.viewProjection * glm::vec4(engine::toGlm(p), 1);
     return glm::vec3(c) / c.w;
   };
   const glm::vec3 ahead = ndc({0, 10, 20}), right = ndc({5, 10, 20}), above = ndc({0, 15, 20});
