@@ -40,6 +40,7 @@ Engine::Engine(EngineServices services)
   timers_.reserve(16384);
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
+  parentsToPrune_.reserve(256);
   contacts_.reserve(256);
   if (!services_.assetsDir.empty()) {
     library_->open(services_.assetsDir);
