@@ -29,8 +29,6 @@ float headingOff(engine::Vec3 facing, engine::Vec3 to) {
 }  // namespace
 
 struct AutoPilot::View {
-  engine::Engine& host;
-  engine::SceneObject& dragon;
   const FlightController& flight;
   const DragonFire& fire;
   const localhealthPlayer* health;  // a dragon without one is never hurt
@@ -155,9 +153,7 @@ void AutoPilot::chooseControls(engine::Engine& host, engine::InputState& input) 
   if (!flight || !fire) return enter(Mode::None, "no dragon to fly");
   const double now = host.time().time;
   if (missionStart_ < 0) missionStart_ = now;
-  View view{host,
-            *dragon,
-            *flight,
+  View view{*flight,
             *fire,
             dragon->behaviour<localhealthPlayer>(),
             FlightSettings::read(host.store()),
