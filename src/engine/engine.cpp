@@ -22,6 +22,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 Engine::Engine(EngineServices services)
     : services_(std::move(services)),
+      countedStore_(services_.store),
       library_(std::make_unique<SceneLibrary>()),
       random_(services_.seed),
       previous_(g_current),
@@ -384,6 +385,23 @@ void Engine::callLater(Behaviour& b, std::string_view operation, float delaySeco
     if (o.behaviours_[i].get() == &b) index = static_cast<int>(i);
   timers_.push_back({time_.time + std::max(0.0f, delaySeconds), timerOrder_++, o.ref(), index, op});
   std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+}
+
+int Engine::cancelCalls(SceneObject& object) {
+  const ObjectRef ref = object.ref();
+  const auto ownCall = [ref](const Timer& t) { return t.object == ref && t.behaviourIndex >= 0; };
+  const auto before = timers_.size();
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), ownCall), timers_.end());
+  std::make_heap(timers_.begin(), timers_.end(), TimerLater{});
+  int dropped = static_cast<int>(before - timers_.size());
+  for (auto* list : {&sequences_, &newSequences_}) {
+    for (RunningSequence& rs : *list) {
+      if (rs.object != ref || rs.sequence.done()) continue;
+      rs.sequence.reset();
+      ++dropped;
+    }
+  }
+  return dropped;
 }
 
 void Engine::runTimers() {

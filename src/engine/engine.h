@@ -12,6 +12,7 @@
 #include "engine/ad_networks.h"
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
+#include "engine/counted_store.h"
 #include "engine/input.h"
 #include "engine/overlay.h"
 #include "engine/physics_backend.h"
@@ -55,7 +56,9 @@ class Engine {
   static Engine* currentOrNull();
 
   // Services.
-  ProgressStore& store() { return *services_.store; }
+  ProgressStore& store() { return countedStore_; }
+  // Saves the game forced with flush() (the quit's included), beside the end-of-frame commits.
+  int storeFlushes() const { return countedStore_.flushes(); }
   PhysicsBackend* physics() { return services_.physics; }
   AudioBackend* audio() { return services_.audio; }
   FirstAdNetwork* firstAds() { return services_.firstAds; }
@@ -134,6 +137,9 @@ class Engine {
   void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
   void startSequence(Behaviour& b, Sequence s);
   std::size_t pendingCalls() const { return timers_.size(); }
+  // Drops every delayed call and timed sequence of the object's behaviours (its own delayed
+  // destruction stays); returns how many were dropped.
+  int cancelCalls(SceneObject& object);
 
   // Clicks a button: runs its bindings when it is active and interactable. False when it was not.
   bool click(Button& button, SceneObject& owner);
@@ -234,6 +240,7 @@ class Engine {
   BodyMotion motionOf(const SceneObject& o) const;
 
   EngineServices services_;
+  CountedStore countedStore_;
   std::unique_ptr<SceneLibrary> library_;
   Time time_;
   Random random_;

@@ -44,6 +44,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine, float frameTime, std::ost
     : engine_(engine), frameTime_(frameTime), out_(out) {}
 
 void ScenarioRunner::step(int frames) {
+  if (frames > 0) sceneHeld_ = false;
   for (int i = 0; i < frames; ++i) {
     engine_.frame(frameTime_);
     for (engine::ObjectRef r : standIns_) engine_.destroy(r);
