@@ -316,158 +316,207 @@ std::shared_ptr<SceneDef> SceneLibrary::readFile(const fs::path& file, bool isTe
   return def;
 }
 
-void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) const {
-  Ctx ctx{def.file, errors};
-  const auto& registry = ClassRegistry::instance();
+namespace {
 
-  auto checkPath = [&](const std::string& objectPath, const std::string& field, const json& v,
-                       const std::string* needComponent, const ObjectDef** out) {
-    if (v.is_null()) return;  // left unassigned
-    if (!v.is_string()) {
-      ctx.fail(objectPath, field, "expected an object path, found " + typeName(v));
+// Checks a read definition against the class registry, the component table, the templates and the
+// clips, one concern a function; each fault is one line naming the file, the object path and the
+// field. The object walk is bounded by kMaxObjectDepth, as readFile bounds the trees it builds.
+class SceneChecker {
+ public:
+  SceneChecker(const SceneLibrary& library, const SceneDef& def, std::vector<std::string>& errors)
+      : library_(library), def_(def), ctx_{def.file, errors}, registry_(ClassRegistry::instance()) {}
+
+  void run() {
+    if (def_.isTemplate) {
+      if (!def_.roots.empty()) object(def_.roots[0], "", 1);
+    } else {
+      for (const auto& r : def_.roots) object(r, "", 1);
+    }
+  }
+
+ private:
+  void object(const ObjectDef& o, const std::string& parentPath, int depth) {
+    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    for (const ComponentDef& c : o.components) {
+      if (const ComponentKind* kind = findComponentKind(c.type))
+        engineComponent(path, c, *kind);
+      else
+        behaviour(path, c);
+    }
+    if (depth >= kMaxObjectDepth && !o.children.empty()) {
+      ctx_.fail(path, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return;
     }
-    const ObjectDef* target = findDef(def, v.get<std::string>());
-    if (!target) {
-      ctx.fail(objectPath, field, "no object at path '" + v.get<std::string>() + "'");
+    for (const auto& child : o.children) object(child, path, depth + 1);
+  }
+
+  // The fields set in a file, without the two every component may carry.
+  template <class Visit>
+  static void setFields(const ComponentDef& c, Visit&& visit) {
+    for (auto it = c.data.begin(); it != c.data.end(); ++it)
+      if (it.key() != "type" && it.key() != "enabled") visit(it.key(), it.value());
+  }
+
+  void engineComponent(const std::string& path, const ComponentDef& c, const ComponentKind& kind) {
+    setFields(c, [&](const std::string& key, const json& v) {
+      const std::string fieldName = c.type + "." + key;
+      if (const ComponentField* f = kind.field(key))
+        field(path, fieldName, *f, v);
+      else
+        ctx_.fail(path, fieldName, "unknown field of " + c.type);
+    });
+  }
+
+  void behaviour(const std::string& path, const ComponentDef& c) {
+    const ClassInfo* info = registry_.find(c.type);
+    if (!info) {
+      ctx_.fail(path, c.type, "unknown component or behaviour class '" + c.type + "'");
       return;
     }
-    if (needComponent && !hasComponent(*target, *needComponent))
-      ctx.fail(objectPath, field,
-               "object '" + v.get<std::string>() + "' has no " + *needComponent + " component");
-    if (out) *out = target;
-  };
+    setFields(c, [&](const std::string& key, const json& v) {
+      const std::string fieldName = c.type + "." + key;
+      const FieldInfo* f = info->field(key);
+      if (!f)
+        ctx_.fail(path, fieldName, "unknown field of " + c.type);
+      else if (f->isStatic)
+        ctx_.fail(path, fieldName, "a class-wide field cannot be set in a scene");
+      else
+        field(path, fieldName, *f, v);
+    });
+  }
 
-  auto checkBindings = [&](const std::string& path, const std::string& fieldName, const json& list) {
-    int i = 0;
-    for (const json& b : list) {
-      const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
-      if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
-        ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
-        continue;
-      }
-      for (auto bi = b.begin(); bi != b.end(); ++bi)
-        if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
-            bi.key() != "string")
-          ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
-      const ObjectDef* target = nullptr;
-      checkPath(path, bf + ".target", b["target"], nullptr, &target);
-      if (!b["class"].is_string() || !b["operation"].is_string()) {
-        ctx.fail(path, bf, "\"class\" and \"operation\" must be strings");
-        continue;
-      }
-      const std::string cls = b["class"].get<std::string>();
-      const std::string opName = b["operation"].get<std::string>();
-      const ClassInfo* info = registry.find(cls);
-      if (!info) {
-        ctx.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
-        continue;
-      }
-      if (target && !hasComponent(*target, cls))
-        ctx.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
-      const OperationInfo* op = info->operation(opName);
-      if (!op) {
-        ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
-        continue;
-      }
-      const bool hasInt = b.contains("int"), hasString = b.contains("string");
-      if (hasInt && !isIntValue(b["int"]))
-        ctx.fail(path, bf + ".int",
-                 "expected an integer from -2147483648 to 2147483647, found " + b["int"].dump());
-      if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
-      const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
-      if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
-        ctx.fail(path, bf,
-                 cls + "." + opName + " takes " +
-                     (op->arg == ArgKind::None    ? std::string("no argument")
-                      : op->arg == ArgKind::Int   ? std::string("an int argument")
-                      : op->arg == ArgKind::Float ? std::string("a number argument")
-                                                  : std::string("a string argument")));
-    }
-  };
-
-  // One field of a behaviour or an engine component, whatever its kind.
-  auto checkField = [&](const std::string& path, const std::string& fieldName, const FieldType& f,
-                        const json& v) {
+  // One field of a behaviour or an engine component, whatever its kind: its value's shape first, then
+  // what it names.
+  void field(const std::string& path, const std::string& fieldName, const FieldType& f, const json& v) {
     if (const std::string wrong = valueMismatch(f, v); !wrong.empty()) {
-      ctx.fail(path, fieldName, wrong);
+      ctx_.fail(path, fieldName, wrong);
       return;
     }
     switch (f.kind) {
       case FieldKind::Object:
-        checkPath(path, fieldName, v, nullptr, nullptr);
+        objectPath(path, fieldName, v);
         break;
       case FieldKind::ComponentRef:
-        checkPath(path, fieldName, v, &f.component->name, nullptr);
+        if (const ObjectDef* target = objectPath(path, fieldName, v);
+            target && !hasComponent(*target, f.component->name))
+          ctx_.fail(path, fieldName,
+                    "object '" + v.get<std::string>() + "' has no " + f.component->name + " component");
         break;
       case FieldKind::ObjectArray:
         for (size_t i = 0; i < v.size(); ++i)
-          checkPath(path, fieldName + "[" + std::to_string(i) + "]", v[i], nullptr, nullptr);
+          objectPath(path, fieldName + "[" + std::to_string(i) + "]", v[i]);
         break;
       case FieldKind::Template:
-        if (v.is_string() && !findTemplate(v.get<std::string>()))
-          ctx.fail(path, fieldName, "no template named '" + v.get<std::string>() + "'");
+        if (v.is_string()) templateName(path, fieldName, v.get<std::string>());
         break;
       case FieldKind::TemplateArray:
         for (size_t i = 0; i < v.size(); ++i)
-          if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
-            ctx.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
+          if (!v[i].is_string() || !library_.findTemplate(v[i].get<std::string>()))
+            ctx_.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
         break;
       case FieldKind::Clip:
       case FieldKind::ClipName:
-        if (v.is_string() && !hasClip(v.get<std::string>()))
-          ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
+        if (v.is_string() && !library_.hasClip(v.get<std::string>()))
+          ctx_.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
         break;
       case FieldKind::Bindings:
-        checkBindings(path, fieldName, v);
+        bindings(path, fieldName, v);
         break;
       default:
         break;
     }
-  };
-
-  std::function<void(const ObjectDef&, const std::string&)> walk = [&](const ObjectDef& o,
-                                                                       const std::string& parentPath) {
-    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
-    for (const ComponentDef& c : o.components) {
-      if (const ComponentKind* kind = findComponentKind(c.type)) {
-        for (auto it = c.data.begin(); it != c.data.end(); ++it) {
-          if (it.key() == "type" || it.key() == "enabled") continue;
-          const std::string fieldName = c.type + "." + it.key();
-          if (const ComponentField* f = kind->field(it.key()))
-            checkField(path, fieldName, *f, it.value());
-          else
-            ctx.fail(path, fieldName, "unknown field of " + c.type);
-        }
-        continue;
-      }
-      const ClassInfo* info = registry.find(c.type);
-      if (!info) {
-        ctx.fail(path, c.type, "unknown component or behaviour class '" + c.type + "'");
-        continue;
-      }
-      for (auto it = c.data.begin(); it != c.data.end(); ++it) {
-        if (it.key() == "type" || it.key() == "enabled") continue;
-        const std::string fieldName = c.type + "." + it.key();
-        const FieldInfo* f = info->field(it.key());
-        if (!f) {
-          ctx.fail(path, fieldName, "unknown field of " + c.type);
-          continue;
-        }
-        if (f->isStatic) {
-          ctx.fail(path, fieldName, "a class-wide field cannot be set in a scene");
-          continue;
-        }
-        checkField(path, fieldName, *f, it.value());
-      }
-    }
-    for (const auto& child : o.children) walk(child, path);
-  };
-  if (def.isTemplate) {
-    if (!def.roots.empty()) walk(def.roots[0], "");
-  } else {
-    for (const auto& r : def.roots) walk(r, "");
   }
+
+  // A path to another object of the definition: the object, or nullptr when it is left unassigned
+  // (null) or is not there (named as a fault).
+  const ObjectDef* objectPath(const std::string& path, const std::string& fieldName, const json& v) const {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) {
+      ctx_.fail(path, fieldName, "expected an object path, found " + typeName(v));
+      return nullptr;
+    }
+    const ObjectDef* target = findDef(def_, v.get<std::string>());
+    if (!target) ctx_.fail(path, fieldName, "no object at path '" + v.get<std::string>() + "'");
+    return target;
+  }
+
+  void templateName(const std::string& path, const std::string& fieldName, const std::string& name) const {
+    if (!library_.findTemplate(name)) ctx_.fail(path, fieldName, "no template named '" + name + "'");
+  }
+
+  void bindings(const std::string& path, const std::string& fieldName, const json& list) {
+    int i = 0;
+    for (const json& b : list) binding(path, fieldName + "[" + std::to_string(i++) + "]", b);
+  }
+
+  // One call of a button: a target object carrying the class, an operation of that class, and the
+  // argument the operation takes.
+  void binding(const std::string& path, const std::string& bf, const json& b) {
+    if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
+      ctx_.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
+      return;
+    }
+    for (auto bi = b.begin(); bi != b.end(); ++bi)
+      if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
+          bi.key() != "string")
+        ctx_.fail(path, bf + "." + bi.key(), "unknown binding field");
+    const ObjectDef* target = objectPath(path, bf + ".target", b["target"]);
+    if (!b["class"].is_string() || !b["operation"].is_string()) {
+      ctx_.fail(path, bf, "\"class\" and \"operation\" must be strings");
+      return;
+    }
+    const std::string cls = b["class"].get<std::string>();
+    const std::string opName = b["operation"].get<std::string>();
+    const ClassInfo* info = registry_.find(cls);
+    if (!info) {
+      ctx_.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
+      return;
+    }
+    if (target && !hasComponent(*target, cls))
+      ctx_.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
+    const OperationInfo* op = info->operation(opName);
+    if (!op) {
+      ctx_.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
+      return;
+    }
+    bindingArgument(path, bf, b, cls + "." + opName, op->arg);
+  }
+
+  void bindingArgument(const std::string& path, const std::string& bf, const json& b,
+                       const std::string& operation, ArgKind takes) const {
+    const bool hasInt = b.contains("int"), hasString = b.contains("string");
+    if (hasInt && !isIntValue(b["int"]))
+      ctx_.fail(path, bf + ".int",
+                "expected an integer from -2147483648 to 2147483647, found " + b["int"].dump());
+    if (hasString && !b["string"].is_string()) ctx_.fail(path, bf + ".string", "expected a string");
+    const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
+    if (given == takes || (takes == ArgKind::Float && hasInt)) return;
+    ctx_.fail(path, bf, operation + " takes " + argumentName(takes));
+  }
+
+  static std::string argumentName(ArgKind kind) {
+    switch (kind) {
+      case ArgKind::None:
+        return "no argument";
+      case ArgKind::Int:
+        return "an int argument";
+      case ArgKind::Float:
+        return "a number argument";
+      default:
+        return "a string argument";
+    }
+  }
+
+  const SceneLibrary& library_;
+  const SceneDef& def_;
+  Ctx ctx_;
+  const ClassRegistry& registry_;
+};
+
+}  // namespace
+
+void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) const {
+  SceneChecker(*this, def, errors).run();
 }
 
 bool SceneLibrary::open(const fs::path& assetsDir) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/scene_files.h"
 #include "support/test_world.h"
 #include "test_behaviours.h"
 
@@ -113,6 +114,32 @@ TEST(HostileSceneFiles, TheDeepestAllowedObjectTreeLoads) {
   TestWorld w{{.physics = false, .assetsDir = assets}};
   ASSERT_TRUE(w.engine().loadSceneNow("Two")) << lastLog();
   EXPECT_NE(w.engine().findByPath("L0/L1/L2"), nullptr);
+}
+
+// The check walks a definition made in code, which no reader has bounded, no deeper than a file may
+// nest: past that it names the field instead of going on down.
+TEST(HostileSceneFiles, TheCheckStopsAtTheDeepestAllowedTree) {
+  TestWorld w{{.physics = false, .assetsDir = minimalAssets()}};
+  for (int levels : {256, 1000}) {
+    engine::SceneDef def;
+    def.file = "made.json";
+    engine::ObjectDef* o = &def.roots.emplace_back();
+    o->name = "L0";
+    for (int i = 1; i < levels; ++i) {
+      o = &o->children.emplace_back();
+      o->name = "L" + std::to_string(i);
+    }
+    std::vector<std::string> errors;
+    w.engine().library().check(def, errors);
+    if (levels == 256) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("field 'children': objects nest deeper than 256 levels"), std::string::npos)
+          << errors[0];
+      EXPECT_NE(errors[0].find("made.json: object 'L0/L1/"), std::string::npos) << errors[0];
+    }
+  }
 }
 
 TEST(HostileSceneFiles, BuildListEntriesOutsideTheAssetsFolderOrNotFilesAreRefused) {
