@@ -108,6 +108,12 @@ struct ScratchFolder {
   }
 };
 
+// "a trigger", "an index".
+const char* article(std::string_view noun) {
+  return !noun.empty() && std::string_view("aeiou").find(noun.front()) != std::string_view::npos ? "an "
+                                                                                                 : "a ";
+}
+
 bool primaryIs(int code, int primary) { return (code & 0xff) == primary; }
 
 }  // namespace
@@ -267,6 +273,11 @@ void SqliteProgressStore::playReadOnly(ReadOnlyCause cause, const std::string& r
   }
   // Another copy that has not saved anything yet leaves nothing to read, and that is no fault.
   readOnlyCause_ = cause == ReadOnlyCause::OtherCopy ? cause : ReadOnlyCause::NothingRead;
+  if (cause == ReadOnlyCause::OtherCopy && !store_files::pathTaken(file_)) {
+    Log::error("store: " + reason +
+               " and has saved nothing in it yet; nothing from this session will be saved");
+    return;
+  }
   Log::error("store: " + reason + ", and could not read progress file " + file_.string() + " (" + readReason +
              "); progress will not be saved this session");
 }
@@ -435,7 +446,8 @@ SqliteProgressStore::OpenResult SqliteProgressStore::checkOwnSchema(std::string&
     } else if (foreign.empty()) {
       foreign = type == "table" && name == "progress"
                     ? "its progress table is not the game's (" + quoted(columnString(st, 2)) + ")"
-                    : "it holds a " + quoted(type) + " '" + quoted(name) + "' that the game did not make";
+                    : std::string("it holds ") + article(type) + quoted(type) + " '" + quoted(name) +
+                          "' that the game did not make";
     }
   }
   sqlite3_finalize(st);

@@ -33,7 +33,7 @@ const ForeignCase kForeignCases[] = {
      "CREATE TRIGGER no2 BEFORE UPDATE ON progress BEGIN SELECT RAISE(ABORT, 'no'); END;",
      "it holds a trigger 'no'"},
     {"a view", std::string("CREATE VIEW spinning AS ") + kEndless, "it holds a view 'spinning'"},
-    {"an index", "CREATE INDEX by_kind ON progress(kind)", "it holds a index 'by_kind'"},
+    {"an index", "CREATE INDEX by_kind ON progress(kind)", "it holds an index 'by_kind'"},
     {"another table beside progress", "CREATE TABLE extra(x); INSERT INTO extra VALUES(1)",
      "it holds a table 'extra'"},
     {"a progress table with a check that fails every write",
