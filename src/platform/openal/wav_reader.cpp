@@ -2,10 +2,9 @@
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "engine/file_read.h"
 
 namespace engine {
 
@@ -103,14 +102,9 @@ bool parseWav(std::span<const std::uint8_t> bytes, const std::string& name, WavS
 }
 
 bool readWav(const std::string& path, WavSound& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    return fail(error, path, std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, path, "cannot open file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(error, path, "read error");
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (readWholeFile(path, kSoundFileLimit, bytes, why) != ReadFault::None) return fail(error, path, why);
   return parseWav(bytes, path, out, error);
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/hostile_files.h"
+#include "support/test_world.h"
 #include "test_wav.h"
 
 namespace engine {
@@ -55,7 +57,7 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
     const char* fault;
   };
   const Case cases[] = {
-      {"missing.wav", {}, "file not found"},
+      {"missing.wav", {}, "does not exist"},
       {"notes.wav", {text.begin(), text.end()}, "not a RIFF/WAVE file"},
       {"cut_in_data.wav", cut(good.size() - 1000), "truncated data"},
       {"cut_in_fmt.wav", cut(24), "truncated data"},
@@ -76,6 +78,24 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
     EXPECT_THAT(error, HasSubstr(path));
     EXPECT_THAT(error, HasSubstr(c.fault));
   }
+}
+
+TEST(WavReader, SpecialFilesAreRefusedWithoutBeingRead) {
+  const auto dir = testing_support::freshTempDir("wav-hostile");
+  const auto files = testing_support::makeHostileFiles(dir, "click.wav");
+  ASSERT_EQ(files.size(), 4u);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    WavSound sound;
+    std::string error;
+    bool read = true;
+    EXPECT_TRUE(testing_support::returnsPromptly([&] { read = readWav(f.path.string(), sound, error); },
+                                                 testing_support::fifoIn(files)));
+    EXPECT_FALSE(read);
+    EXPECT_THAT(error, HasSubstr(f.path.string() + ": is "));
+    EXPECT_TRUE(sound.samples.empty());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
