@@ -158,3 +158,33 @@ TEST(HostileFiles, SettingsAndBuildListThatContradictThemselvesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click whose sound file is broken or far too large is tried once: playing it again, or in the next
+// scene, neither reads the file again nor logs again.
+TEST(HostileFiles, ASoundThatFailedToLoadIsNotTriedAgain) {
+  engine::Log::setEcho(false);
+  const fs::path assets = testing_support::freshTempDir("hostile-sound");
+  writeFile(assets / "scenes/index.json", R"({"scenes": [{"name": "One", "file": "scenes/one.json"}]})");
+  writeFile(assets / "scenes/one.json", R"({"objects": [{"name": "Speaker", "components": [
+      {"type": "AudioSource"}]}]})");
+  writeFile(assets / "sounds/click.wav", "not a sound");
+  TestWorld w{{.physics = false, .audio = true, .assetsDir = assets}};
+  engine::Log::clear();
+  for (int scene = 0; scene < 2; ++scene) {
+    ASSERT_TRUE(w.engine().loadSceneNow("One"));
+    for (int i = 0; i < 3; ++i) {
+      w.engine().findByPath("Speaker")->audioSource()->playOneShot("click", 1.0f);
+      // The file changes under the game: it is still not read again.
+      writeFile(assets / "sounds/click.wav", "still not a sound " + std::to_string(i));
+      w.frames(1);
+    }
+  }
+  int warnings = 0;
+  for (const auto& l : engine::Log::lines()) warnings += l.find("cannot load clip 'click'") != std::string::npos;
+  EXPECT_EQ(warnings, 1) << allLog();
+  fs::remove_all(assets);
+}
+
+}  // namespace

@@ -47,6 +47,16 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
   const auto good = testwav::wavFile(mono16, testwav::toneSamples(mono16, 440.0, 0.05, 0.5));
   const std::string text = "this is a note, not a sound";
   auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + size); };
+  auto flip = [&](std::size_t at, std::uint8_t bits) {
+    auto damaged = good;
+    damaged[at] ^= bits;
+    return damaged;
+  };
+  auto plus = [&](std::vector<std::uint8_t> tail) {
+    auto longer = good;
+    longer.insert(longer.end(), tail.begin(), tail.end());
+    return longer;
+  };
   auto layout = [](std::uint16_t encoding, std::uint16_t channels, std::uint16_t bits,
                    std::uint16_t sub = 1) {
     return testwav::wavFile({encoding, channels, 22050, bits, sub}, std::vector<std::uint8_t>(64, 0));
@@ -67,6 +77,14 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
       {"24bit.wav", layout(1, 1, 24), "unsupported format"},
       {"surround.wav", layout(1, 6, 16), "unsupported format"},
       {"extensible_float.wav", layout(0xFFFE, 1, 32, 3), "unsupported format"},
+      // No checksum guards a WAV file, but its sizes and rates must agree with each other.
+      {"riff_size.wav", flip(4, 0x04), "damaged: the RIFF header gives"},
+      {"fmt_length.wav", flip(16, 0x02), "damaged"},
+      {"data_length_short.wav", flip(40, 0x02), "damaged"},
+      {"sample_rate.wav", flip(25, 0x01), "damaged: the fmt chunk's block align"},
+      {"channels.wav", flip(22, 0x03), "damaged"},
+      {"block_align.wav", flip(32, 0x01), "damaged: the fmt chunk's block align"},
+      {"trailing_bytes.wav", plus({1, 2, 3}), "damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
