@@ -20,7 +20,9 @@ import argparse
 import json
 import os
 import random
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 TIMEOUT = 30
+MEMORY_LIMIT = 4 << 30
 
 
 class Tally:
@@ -41,29 +44,37 @@ class Tally:
         return f"| {self.name} | {self.cases} | {self.crashes} | {self.hangs} | {self.silent} | {self.lost} |"
 
 
+def limit_memory():
+    # A reader that takes /dev/zero or a file of gigabytes whole must fail here, not on the machine.
+    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+
+
 def run(cmd, timeout=TIMEOUT):
     """(exit code or None on a hang, output, seconds, peak kilobytes)"""
     start = time.monotonic()
+    # Its own process group, so that a hung run is ended whole (the timer and the game under it).
+    p = subprocess.Popen(["/usr/bin/time", "-f", "PEAK_KB %M"] + [str(c) for c in cmd], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True,
+                         preexec_fn=limit_memory, env=dict(os.environ, ALSOFT_DRIVERS="null"))
     try:
-        p = subprocess.run(["/usr/bin/time", "-f", "PEAK_KB %M"] + [str(c) for c in cmd], capture_output=True,
-                           text=True, errors="replace", timeout=timeout,
-                           env=dict(os.environ, ALSOFT_DRIVERS="null"))
-    except subprocess.TimeoutExpired as e:
-        out = (e.stdout or b"").decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
-        return None, out, time.monotonic() - start, 0
-    out = p.stdout + p.stderr
+        stdout, stderr = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        stdout, _ = p.communicate()
+        return None, stdout, time.monotonic() - start, 0
+    out = stdout + stderr
     peak = 0
-    for line in p.stderr.splitlines():
+    for line in stderr.splitlines():
         if line.startswith("PEAK_KB "):
             peak = int(line.split()[1])
     # /usr/bin/time reports a child killed by a signal as "Command terminated by signal N".
-    code = -1 if "terminated by signal" in p.stderr else p.returncode
+    code = -1 if "terminated by signal" in stderr else p.returncode
     return code, out, time.monotonic() - start, peak
 
 
 def crashed(code, out):
     return code is not None and (code < 0 or code >= 128 or "AddressSanitizer" in out or "runtime error:" in out
-                                 or "terminate called" in out)
+                                 or "terminate called" in out or "std::bad_alloc" in out)
 
 
 def private_assets(tmp):
@@ -116,6 +127,7 @@ def class_mutated(t, build, rng, cases):
     """Shipped templates and small scenes with a few bytes flipped, inserted or deleted, in the real game."""
     files = sorted((ASSETS / "templates").glob("*.json")) + [ASSETS / "scenes/splash.json",
                                                               ASSETS / "scenes/main_menu.json"]
+    named = valid = 0
     for i in range(cases):
         src = rng.choice(files)
         with tempfile.TemporaryDirectory(prefix="korvalen-rel-") as tmp:
@@ -138,6 +150,9 @@ def class_mutated(t, build, rng, cases):
             elif not strict_json_ok(damaged) and src.name not in out:
                 t.silent += 1
                 t.notes.append(f"silent: {src.name} (case {i})")
+            named += src.name in out
+            valid += strict_json_ok(damaged)
+    t.notes.append(f"{named} runs named the damaged file; {valid} damaged files were still valid JSON")
 
 
 SETTINGS_CASES = [
@@ -203,7 +218,9 @@ def class_special(t, build, rng, cases):
                         f.truncate(3 << 30)
                 scenario = Path(tmp) / "probe.scenario"
                 # The click is played so that a broken sound is tried; the splash shows the logo.
-                scenario.write_text("load Splash\nframes 2\nload MainMenuFinal\nframes 2\n")
+                scenario.write_text("load Splash\nframes 2\nload MainMenuFinal\nframes 2\n"
+                                    "press GuiManagers.GuiButtons Play\nframes 2\npress GuiManagers.GuiButtons Play\n"
+                                    "frames 2\n")
                 args = [build / "src/app/korvalen", "--headless", "--assets", assets, "--data-dir", Path(tmp) / "d"]
                 args += ["--scenario", file if place == "--scenario" else scenario]
                 if place == "--ads":
