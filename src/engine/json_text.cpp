@@ -22,7 +22,7 @@ std::string shortPath(const std::vector<std::string>& names) {
   for (const auto& n : names)
     if (!n.empty()) named.push_back(n);
   if (named.size() > 8) {
-    named.erase(named.begin() + 3, named.end() - 4);
+    named.erase(named.begin() + 3, named.end() - 3);
     named.insert(named.begin() + 3, "...");
   }
   return joined(named, "/");

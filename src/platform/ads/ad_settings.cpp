@@ -86,7 +86,7 @@ std::optional<AdSettings> parseAdSettings(const std::string& text, const std::st
   if (!parseJsonText(text, root, faults, 8)) {
     // The first fault is enough to refuse the file; it names the field when it has one.
     const JsonFault& f = faults.front();
-    error = "ads: " + source + ": " + (f.keyPath.empty() ? "" : f.keyPath + " ") + f.what;
+    error = "ads: " + source + ": " + (f.keyPath.empty() ? "" : f.keyPath + ": ") + f.what;
     return std::nullopt;
   }
   Reader r{source, error};

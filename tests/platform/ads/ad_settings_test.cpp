@@ -42,8 +42,8 @@ TEST(AdSettings, EveryFaultNamesTheFileAndTheField) {
       {R"({"nimbo": {"reachable": "yes"}})", "ads.json: nimbo.reachable must be true or false"},
       {R"({"nimbo": {"interstitialLength": null}})", "ads.json: nimbo.interstitialLength must be a number"},
       // A key given twice would be last-one-wins, hiding the first (a wrong block, a bad value).
-      {R"({"quill": {"fillRate": 7}, "quill": {}})", "ads.json: quill the key is given twice"},
-      {R"({"nimbo": {"fillRate": 0.5, "fillRate": 1}})", "ads.json: nimbo.fillRate the key is given twice"},
+      {R"({"quill": {"fillRate": 7}, "quill": {}})", "ads.json: quill: the key is given twice"},
+      {R"({"nimbo": {"fillRate": 0.5, "fillRate": 1}})", "ads.json: nimbo.fillRate: the key is given twice"},
       {std::string("{}\0", 3), "ads.json: holds a NUL byte at byte 2"},
   };
   for (const Case& c : cases) {
