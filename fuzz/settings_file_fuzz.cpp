@@ -43,7 +43,8 @@ bool place(char layout, const fs::path& file, const std::string& text) {
       return true;
     case 'b':
       std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (::truncate(file.c_str(), static_cast<off_t>(engine::kSettingsFileLimit.bytes + 1 + text.size())) != 0)
+      if (::truncate(file.c_str(), static_cast<off_t>(engine::kSettingsFileLimit.bytes + 1 + text.size())) !=
+          0)
         std::abort();
       return true;
     default:

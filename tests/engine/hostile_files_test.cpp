@@ -182,7 +182,8 @@ TEST(HostileFiles, ASoundThatFailedToLoadIsNotTriedAgain) {
     }
   }
   int warnings = 0;
-  for (const auto& l : engine::Log::lines()) warnings += l.find("cannot load clip 'click'") != std::string::npos;
+  for (const auto& l : engine::Log::lines())
+    warnings += l.find("cannot load clip 'click'") != std::string::npos;
   EXPECT_EQ(warnings, 1) << allLog();
   fs::remove_all(assets);
 }
