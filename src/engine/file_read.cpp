@@ -22,9 +22,9 @@ const char* notRegular(mode_t mode) {
 }
 
 std::string tooLarge(unsigned long long bytes, const FileLimit& limit, bool whileReading) {
-  return (whileReading ? "grew past " + std::to_string(limit.bytes) + " bytes while being read, more than "
-                       : "is " + std::to_string(bytes) + " bytes, more than ") +
-         std::string(limit.kind) + " may hold (" + std::to_string(limit.bytes) + ")";
+  const std::string most = std::string(limit.kind) + " may hold (" + std::to_string(limit.bytes) + ")";
+  return whileReading ? "grew while being read past what " + most
+                      : "is " + std::to_string(bytes) + " bytes, more than " + most;
 }
 
 class Descriptor {
