@@ -599,6 +599,7 @@ bool Engine::applySceneLoad() {
     Log::error("scene: cannot load '" + name + "'; staying in '" + currentScene_ + "'");
     return false;
   }
+  reportRefusedClones();
   for (auto* r : std::vector<SceneObject*>(roots_)) {
     if (r->kept_ || r->destroying_) continue;
     markDestroying(*r);
@@ -629,6 +630,7 @@ void Engine::quit() {
       }
     });
   }
+  reportRefusedClones();
   quitRequested_ = true;
   store().flush();
 }

@@ -114,6 +114,10 @@ class Engine {
   // Clones a template where its file places its root.
   ObjectRef clone(std::string_view templateName);
   bool hasTemplate(std::string_view templateName) const;
+  // Clones of a template refused (it is missing or failed its check) since the engine started. The
+  // first refusal is logged; the rest are counted and said in one line at the next scene load or quit,
+  // so a spawner that keeps asking does not flood the log.
+  int refusedClones(std::string_view templateName) const;
 
   // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
   void loadScene(std::string_view name);
@@ -288,6 +292,12 @@ class Engine {
   bool building_ = false;
 
   std::map<std::string, ClipId, std::less<>> clips_;
+  struct RefusedClones {
+    int total = 0;
+    int unreported = 0;  // refused since the last line that said how many
+  };
+  std::map<std::string, RefusedClones, std::less<>> refusedClones_;
+  void reportRefusedClones();
   struct PostedEvents;  // events handed over by other threads, behind their lock
   std::unique_ptr<PostedEvents> posted_;
   std::vector<std::function<void()>> postedSwap_;

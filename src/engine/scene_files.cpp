@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <unordered_set>
 
 #include "engine/class_info.h"
 #include "engine/component_kinds.h"
+#include "engine/file_read.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/scene_values.h"
 
@@ -33,11 +32,9 @@ struct Ctx {
 std::string typeName(const json& j) { return j.type_name(); }
 
 // Bounds on nesting, so that hostile files cannot overflow the stack of the recursive walks: objects
-// inside objects, values inside a field, and JSON as a whole (two levels per object, plus its
-// components and their values).
+// inside objects and values inside a field (JSON as a whole is bounded by kMaxJsonDepth).
 constexpr int kMaxObjectDepth = 256;
 constexpr int kMaxValueDepth = 64;
-constexpr int kMaxJsonDepth = 1024;
 
 // Levels of arrays and objects in a value: 0 for a number or string. Stops counting past `limit`.
 int valueDepth(const json& j, int limit) {
@@ -50,101 +47,20 @@ int valueDepth(const json& j, int limit) {
   return deepest + 1;
 }
 
-// The object path for a message, shortened in the middle when it is very deep.
-std::string shortPath(const std::vector<std::string>& names) {
-  std::string path;
-  const size_t n = names.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (n > 8 && i == 3) {
-      path += "/...";
-      i = n - 4;
-      continue;
-    }
-    if (!path.empty()) path += "/";
-    path += names[i];
-  }
-  return path;
-}
-
 // Reads a whole JSON file. Refused with the file (and where known the object and field) named: a
-// folder or missing file, bad JSON, a number beyond double range, nesting deeper than
-// kMaxJsonDepth, and a key given twice in one JSON object (the JSON library would keep the last).
+// folder, FIFO or device, a missing file, one larger than a scene file may be, bad JSON, a NUL byte, a
+// number beyond double range, nesting deeper than kMaxJsonDepth, and a key given twice in one JSON
+// object (the JSON library would keep the last).
 bool readJsonFile(const fs::path& file, const Ctx& ctx, json& out) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (fs::is_directory(status)) {
-    ctx.fail("", "", "is a folder, not a file");
+  std::string text, why;
+  if (readWholeFile(file, kSceneFileLimit, text, why) != ReadFault::None) {
+    ctx.fail("", "", why);
     return false;
   }
-  if (!fs::is_regular_file(status)) {
-    ctx.fail("", "", "cannot open the file");
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    ctx.fail("", "", "cannot read the file");
-    return false;
-  }
-
-  // What the parser is inside: the names of the JSON objects that have a "name", and their keys.
-  struct Open {
-    bool isObject;
-    std::unordered_set<std::string> keys;
-  };
-  std::vector<Open> open;
-  std::vector<std::string> names;  // one per open JSON object ("" until its name is read)
-  std::string lastKey;
-  struct TooDeep {};
-  const size_t before = ctx.errors.size();
-  auto objectPath = [&] {
-    std::vector<std::string> named;
-    for (const auto& n : names)
-      if (!n.empty()) named.push_back(n);
-    return shortPath(named);
-  };
-  auto onEvent = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (open.size() >= static_cast<size_t>(kMaxJsonDepth)) throw TooDeep{};
-        open.push_back({event == json::parse_event_t::object_start, {}});
-        if (open.back().isObject) names.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!open.empty()) {
-          if (open.back().isObject) names.pop_back();
-          open.pop_back();
-        }
-        break;
-      case json::parse_event_t::key:
-        lastKey = parsed.get<std::string>();
-        if (!open.empty() && !open.back().keys.insert(lastKey).second)
-          ctx.fail(objectPath(), lastKey, "the key is given twice in one JSON object");
-        break;
-      case json::parse_event_t::value:
-        if (!open.empty() && open.back().isObject && lastKey == "name" && parsed.is_string() &&
-            names.back().empty())
-          names.back() = parsed.get<std::string>();
-        break;
-    }
-    return true;
-  };
-  try {
-    out = json::parse(text, onEvent);
-  } catch (const TooDeep&) {
-    ctx.fail(objectPath(), lastKey, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    return false;
-  } catch (const json::out_of_range& e) {
-    ctx.fail(objectPath(), lastKey, std::string("a number beyond the range of numbers: ") + e.what());
-    return false;
-  } catch (const json::exception& e) {
-    ctx.fail("", "", std::string("not valid JSON: ") + e.what());
-    return false;
-  }
-  return ctx.errors.size() == before;
+  std::vector<JsonFault> faults;
+  if (parseJsonText(text, out, faults)) return true;
+  for (const JsonFault& f : faults) ctx.fail(f.objectPath, f.field, f.what);
+  return false;
 }
 
 bool readVec3(const json& j, Vec3& out) {
@@ -547,6 +463,9 @@ bool SceneLibrary::open(const fs::path& assetsDir) {
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
       ctx.fail("", "scenes", "the build list needs a \"scenes\" array");
     } else {
+      // As in scene files, a field the game does not read is refused rather than ignored.
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scenes") ctx.fail("", it.key(), "unknown build list field");
       int i = 0;
       for (const json& s : j["scenes"]) {
         const std::string field = "scenes[" + std::to_string(i++) + "]";
@@ -555,6 +474,13 @@ bool SceneLibrary::open(const fs::path& assetsDir) {
           ctx.fail("", field, "each entry needs a string \"name\" and \"file\"");
           continue;
         }
+        bool unknown = false;
+        for (auto it = s.begin(); it != s.end(); ++it) {
+          if (it.key() == "name" || it.key() == "file") continue;
+          ctx.fail("", field + "." + it.key(), "unknown field of a build list entry");
+          unknown = true;
+        }
+        if (unknown) continue;
         const std::string file = s["file"].get<std::string>();
         const fs::path rel = fs::path(file).lexically_normal();
         if (file.empty() || rel.has_root_name() || rel.has_root_directory() || rel.empty() ||
@@ -632,10 +558,14 @@ bool SceneLibrary::pictureSize(std::string_view name, int& width, int& height) c
   if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
     return false;
   // The size sits in the PNG header: the signature, then the IHDR chunk's width and height.
-  std::ifstream in(assetsDir_ / "textures" / (std::string(name) + ".png"), std::ios::binary);
-  unsigned char h[24];
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> head;
+  std::string why;
+  if (readFileHead(assetsDir_ / "textures" / (std::string(name) + ".png"), 24, head, why) !=
+          ReadFault::None ||
+      head.size() < 24)
+    return false;
+  const std::uint8_t* h = head.data();
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   for (int i = 0; i < 8; ++i)
     if (h[i] != sig[i]) return false;
   if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;

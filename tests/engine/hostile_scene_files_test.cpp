@@ -209,6 +209,36 @@ TEST(HostileSceneFiles, TemplatesThatFailTheirCheckCannotBeCloned) {
   EXPECT_TRUE(w.engine().clone("Good", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
 }
 
+// A spawner that keeps asking for a broken template would log the same line thousands of times: it is
+// said once per template, and the rest are counted and said in one line when the scene changes.
+TEST(HostileSceneFiles, ARefusedTemplateIsLoggedOnceAndTheRestCounted) {
+  const fs::path assets = minimalAssets();
+  writeFile(assets / "templates/WrongType.json",
+            R"({"root": {"name": "W", "components": [{"type": "HookRecorder", "value": "seven"}]}})");
+  engine::Log::setEcho(false);
+  TestWorld w{{.physics = false, .assetsDir = assets}};
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  engine::Log::clear();
+  auto countOf = [](const std::string& text) {
+    int n = 0;
+    for (const auto& l : engine::Log::lines()) n += l.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 500; ++i) {
+    EXPECT_FALSE(w.engine().clone("WrongType", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
+    EXPECT_FALSE(w.engine().clone("Nowhere", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
+  }
+  EXPECT_EQ(countOf("template 'WrongType' failed its check and cannot be cloned"), 1);
+  EXPECT_EQ(countOf("no template named 'Nowhere' to clone"), 1);
+  EXPECT_EQ(w.engine().refusedClones("WrongType"), 500);
+  EXPECT_EQ(w.engine().refusedClones("Nowhere"), 500);
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  EXPECT_EQ(countOf("scene: 499 more clones of template 'WrongType' were refused"), 1);
+  EXPECT_EQ(countOf("scene: 499 more clones of template 'Nowhere' were refused"), 1);
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  EXPECT_EQ(countOf("more clones of template"), 2) << "nothing new to say";
+}
+
 TEST(HostileSceneFiles, AFailedCloneLeavesLaterClonesActive) {
   const fs::path assets = minimalAssets();
   writeFile(
