@@ -216,6 +216,31 @@ Verdict foreignSchema(const fs::path& dir, const char* text) {
   return logSays("not a readable progress store") ? kFine : kSilent;
 }
 
+// Another program saves to the file while the game has it open, with one of the foreign statements
+// (or a plain change of the cash); the game then commits its own cash.
+Verdict otherWriter(const fs::path& dir, const char* text) {
+  seed(dir, 1250);
+  Log::clear();
+  auto store = SqliteProgressStore::open(storeIn(dir));
+  store->setInt("totalCash", 1300);
+  store->commitFrame();
+  sql(storeIn(dir),
+      std::string("UPDATE progress SET value = 9000 WHERE key = 'totalCash';") + (text ? text : ""));
+  store->setInt("totalCash", 1400);
+  store->commitFrame();
+  const bool told = store->readOnly() && logSays("another program saved to");
+  store.reset();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(storeIn(dir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = 'totalCash'", -1, &st, nullptr);
+  const int cash = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (cash != 9000) return kLost;
+  return told ? kFine : kSilent;
+}
+
 Verdict emptyFileWithLog(const fs::path& dir, int keys) {
   seed(dir, 1);
   std::string text;
@@ -350,6 +375,16 @@ int main(int argc, char** argv) {
     for (const char* text : kForeignSql)
       runCase(foreign, [&](const fs::path& dir) { return foreignSchema(dir, text); });
   row("foreign schema objects (triggers, views, indexes, tables, a different progress table)", foreign);
+
+  Tally others;
+  for (int i = 0; i < (quick ? 1 : 3); ++i) {
+    runCase(others, [&](const fs::path& dir) { return otherWriter(dir, nullptr); });
+    for (const char* text : kForeignSql)
+      if (std::strncmp(text, "DROP", 4) != 0)
+        runCase(others, [&](const fs::path& dir) { return otherWriter(dir, text); });
+  }
+  row("another program saves to the file while the game runs (a change, or one adding a foreign object)",
+      others);
 
   Tally emptyLog;
   for (int i = 0; i < scale * 4; ++i)

@@ -168,5 +168,23 @@ TEST_F(StoreEdgeCases, QuietGameFoldsTheLogIn) {
   EXPECT_EQ(SqliteProgressStore::open(copy)->getInt("coins"), 5);
 }
 
+// The limit on a statement's steps stops runaway statements, not honest ones: a store far larger than
+// any campaign is checked, read and written whole.
+TEST_F(StoreEdgeCases, LargeStoreIsReadWholeWithinTheStatementLimit) {
+  constexpr int kKeys = 100000;
+  {
+    auto store = open();
+    for (int i = 0; i < kKeys; ++i)
+      store->setString("key." + std::to_string(i), std::string(40, 'a' + i % 26));
+    store->commitFrame();
+    EXPECT_EQ(store->dirtyCount(), 0u);
+  }
+  auto store = open();
+  EXPECT_FALSE(store->readOnly()) << store->readOnlyReason();
+  EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(kKeys));
+  EXPECT_EQ(store->getString("key.99999"), std::string(40, 'a' + 99999 % 26));
+  EXPECT_TRUE(Log::lines().empty()) << Log::lines().front();
+}
+
 }  // namespace
 }  // namespace engine

@@ -130,5 +130,25 @@ TEST_F(TwoCopies, OwnCheckpointsAreNotMistakenForAnotherWriter) {
   EXPECT_GT(store->backgroundCheckpoints(), 0u);
 }
 
+// Nor is a commit of its own that failed: when a full disk has room again, saving goes on.
+TEST_F(TwoCopies, OwnFailedCommitsAreNotMistakenForAnotherWriter) {
+  auto store = open();
+  store->setInt("coins", 1);
+  store->commitFrame();
+  {
+    FullDisk full(32768);
+    store->setString("diary", std::string(100000, 'x'));
+    for (int frame = 0; frame < 3; ++frame) store->commitFrame();
+  }
+  EXPECT_EQ(store->dirtyCount(), 1u);
+  store->setInt("coins", 2);
+  store->commitFrame();
+  EXPECT_FALSE(store->readOnly()) << store->readOnlyReason();
+  EXPECT_EQ(store->dirtyCount(), 0u);
+  EXPECT_TRUE(Log::contains("works again"));
+  store.reset();
+  EXPECT_EQ(open()->getInt("coins"), 2);
+}
+
 }  // namespace
 }  // namespace engine
