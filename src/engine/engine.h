@@ -14,6 +14,7 @@
 #include "engine/ad_networks.h"
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
+#include "engine/counted_store.h"
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/overlay.h"
@@ -99,6 +100,15 @@ class Engine final : public Host {
 
   // What only the host's own code uses.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // Saves the game forced with flush() (the quit's included), beside the end-of-frame commits.
+  int storeFlushes() const { return countedStore_.flushes(); }
+  // Clones of a template refused (it is missing or failed its check) since the engine started. The
+  // first refusal is logged; the rest are counted and said in one line at the next scene load or quit,
+  // so a spawner that keeps asking does not flood the log.
+  int refusedClones(std::string_view templateName) const;
+  // Drops every delayed call and timed sequence of the object's behaviours (its own delayed
+  // destruction stays); returns how many were dropped.
+  int cancelCalls(SceneObject& object);
 
   // Hands an event from another thread to the next frame.
   void post(std::function<void()> event);
@@ -194,6 +204,7 @@ class Engine final : public Host {
   BodyMotion motionOf(const SceneObject& o) const;
 
   EngineServices services_;
+  CountedStore countedStore_;
   std::unique_ptr<SceneLibrary> library_;
   Random random_;
   Engine* previous_;  // the host that was current before this one, current again after it
@@ -241,6 +252,12 @@ class Engine final : public Host {
   bool building_ = false;
 
   std::map<std::string, ClipId, std::less<>> clips_;
+  struct RefusedClones {
+    int total = 0;
+    int unreported = 0;  // refused since the last line that said how many
+  };
+  std::map<std::string, RefusedClones, std::less<>> refusedClones_;
+  void reportRefusedClones();
   struct PostedEvents;  // events handed over by other threads, behind their lock
   std::unique_ptr<PostedEvents> posted_;
   std::vector<std::function<void()>> postedSwap_;

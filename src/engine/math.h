@@ -29,6 +29,11 @@ constexpr Vec2 fromGlm(glm::vec2 v) { return {v.x, v.y}; }
 constexpr Vec3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
 constexpr Quat fromGlm(glm::quat q) { return {q.w, q.x, q.y, q.z}; }
 
+// An angle in degrees wrapped into (-180, 180]: the shorter way round, a half turn counted as +180.
+float wrapDegrees180(float degrees);
+// The signed turn in degrees from heading `from` to heading `to`, the shorter way round, in (-180, 180].
+inline float headingDelta(float from, float to) { return wrapDegrees180(to - from); }
+
 }  // namespace engine
 
 namespace glm {
