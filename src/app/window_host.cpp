@@ -17,6 +17,7 @@
 #include "platform/sdl/ad_cards.h"
 #include "platform/sdl/demo_label.h"
 #include "platform/sdl/desktop_system.h"
+#include "platform/sdl/event_pump.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/texture_cache.h"
@@ -42,6 +43,7 @@ constexpr float kLongestFrame = 0.1f;
 
 struct WindowHost::Outputs {
   sdl::GameWindow window;
+  sdl::EventPump pump;
   sdl::InputMapper input;
   sdl::UiDrawer ui;
   sdl::AdCards adCards;
@@ -163,53 +165,17 @@ bool WindowHost::open(std::string& why) {
 
 void WindowHost::pauseForFocusLoss() {
   engine::Engine& e = host_->engine();
-  out_->input.releaseAll();
   pauseMission(e);
   e.store().flush();
 }
 
 void WindowHost::pollEvents() {
   engine::Engine& e = host_->engine();
-  out_->input.beginFrame();
-  SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    out_->ui.processEvent(ev);
-    if (ev.type == SDL_QUIT) {
-      running_ = false;
-      continue;
-    }
-    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-      out_->window.toggleFullscreen();
-      continue;
-    }
-    if (ev.type == SDL_WINDOWEVENT) {
-      switch (ev.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          pauseForFocusLoss();
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          out_->minimised = true;
-          pauseForFocusLoss();
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          out_->minimised = false;
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
-    out_->input.handle(ev);
-  }
-  if (!options_.window.hidden) {
-    int pw = 0, ph = 0, dw = 0, dh = 0;
-    out_->window.pointSize(pw, ph);
-    out_->window.drawableSize(dw, dh);
-    out_->input.setWindowSize(pw, ph, dw, dh);
-    e.system().screenWidth = dw;
-    e.system().screenHeight = dh;
-  }
+  const sdl::WindowEvents events = out_->pump.poll(out_->window, out_->ui, out_->input);
+  if (events.quit) running_ = false;
+  if (events.focusLost) pauseForFocusLoss();
+  out_->minimised = events.minimised;
+  if (out_->window.shown()) out_->window.drawableSize(e.system().screenWidth, e.system().screenHeight);
   // Step 1 of the frame: the game sees this frame's input; behind an advert card it sees none (the
   // card takes the presses and the Back key).
   out_->input.writeTo(e.input());

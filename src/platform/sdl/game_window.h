@@ -15,6 +15,8 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;
   bool vsync = true;
+  // The smallest size a resize may give the window, in points; the UI is laid out for no less.
+  int minWidth = 160, minHeight = 160;
 };
 
 class GameWindow {
@@ -37,6 +39,8 @@ class GameWindow {
   void pointSize(int& w, int& h) const;
   // Dots per inch of the display the window is on (96 when the display does not say).
   float dpi() const;
+  // Shown on the screen (not a hidden window drawing off screen).
+  bool shown() const { return window_ && !hidden_; }
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
@@ -47,6 +51,7 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
+  bool hidden_ = false;
   bool vsync_ = false;
   bool ownsVideo_ = false;
   bool controllersStarted_ = false;

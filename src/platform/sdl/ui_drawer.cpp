@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "platform/sdl/ui_components.h"
+#include "platform/sdl/ui_shapes.h"
 
 namespace sdl {
 
@@ -304,7 +305,7 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
           list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b,
                         kPictureTopLeft, kPictureBottomRight, toColor(it.color));
         else
-          list.AddRectFilled(a, b, toColor(it.color), 8.0f * scale);
+          filledBox(list, a, b, toColor(it.color), 8.0f * scale);
         break;
       case ItemKind::Button: {
         const bool hovered = it.interactable && contains(it.hit, io.MousePos) && !pressed_;
@@ -318,10 +319,10 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
         else if (hovered)
           base = shade(base, 1.15f);
         const float lift = down ? 0.0f : 4.0f * scale;  // a pressed button sinks onto its shadow
-        list.AddRectFilled({a.x, a.y + lift}, {b.x, b.y + lift}, IM_COL32(0, 0, 0, 110), 12.0f * scale);
-        list.AddRectFilled(a, b, toColor(base), 12.0f * scale);
-        list.AddRect(a, b, it.interactable ? theme::kButtonEdge : theme::kDisabled, 12.0f * scale, 0,
-                     std::max(1.0f, 2.0f * scale));
+        filledBox(list, {a.x, a.y + lift}, {b.x, b.y + lift}, IM_COL32(0, 0, 0, 110), 12.0f * scale);
+        filledBox(list, a, b, toColor(base), 12.0f * scale);
+        outlineBox(list, a, b, it.interactable ? theme::kButtonEdge : theme::kDisabled, 12.0f * scale,
+                   std::max(1.0f, 2.0f * scale));
         break;
       }
       case ItemKind::Slider: {
@@ -329,8 +330,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
         if (!s) break;
         const float span = s->maxValue - s->minValue;
         const float f = span > 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-        list.AddRectFilled(a, b, theme::kSliderBack, 4.0f * scale);
-        if (f > 0) list.AddRectFilled(a, {a.x + (b.x - a.x) * f, b.y}, toColor(it.color), 4.0f * scale);
+        filledBox(list, a, b, theme::kSliderBack, 4.0f * scale);
+        if (f > 0) filledBox(list, a, {a.x + (b.x - a.x) * f, b.y}, toColor(it.color), 4.0f * scale);
         break;
       }
       case ItemKind::Label: {
@@ -398,8 +399,8 @@ void UiDrawer::drawNotice(ImDrawList& list, const engine::Rect& screen, float sc
   const float padX = 28 * scale, padY = 14 * scale;
   const ImVec2 a{screen.width / 2 - ts.x / 2 - padX, screen.height * 0.82f - ts.y / 2 - padY};
   const ImVec2 b{screen.width / 2 + ts.x / 2 + padX, screen.height * 0.82f + ts.y / 2 + padY};
-  list.AddRectFilled(a, b, toColor(fromImU32(theme::kToastBack), alpha), (b.y - a.y) / 2);
-  list.AddRect(a, b, toColor(fromImU32(theme::kButtonEdge), alpha), (b.y - a.y) / 2, 0, 2.0f * scale);
+  filledBox(list, a, b, toColor(fromImU32(theme::kToastBack), alpha), (b.y - a.y) / 2);
+  outlineBox(list, a, b, toColor(fromImU32(theme::kButtonEdge), alpha), (b.y - a.y) / 2, 2.0f * scale);
   list.AddText(fonts_.body, size, {a.x + padX, a.y + padY}, toColor(fromImU32(theme::kText), alpha),
                notice_.c_str());
 }
