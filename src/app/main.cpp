@@ -21,7 +21,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/openal/openal_audio.h"
-#include "platform/sdl/event_pump.h"
+#include "platform/sdl/window_events.h"
 #include "scenario/scenario_runner.h"
 
 namespace {

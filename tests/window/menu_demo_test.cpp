@@ -62,7 +62,7 @@ TEST(MenuDemoTest, TheButtonsMissionIsFlownUntilThePlayerTakesIt) {
     for (int i = 0; i < 101; ++i) d.frame();
     ASSERT_EQ(e.currentScene(), "GamePlay");
     for (int i = 0; i < 60 * 3; ++i) d.frame();
-    EXPECT_FALSE(MenuDemoButton::demoRequested);
+    EXPECT_FALSE(e.system().demoAsked());  // taken up when the mission came up
     ASSERT_TRUE(d.demo.flying());
     // Escape (the pause) is never a take-over.
     d.frame([](engine::InputState& in) { in.keyDown[static_cast<int>(engine::Key::Escape)] = true; });

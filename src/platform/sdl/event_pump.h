@@ -6,23 +6,9 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/ui_drawer.h"
+#include "platform/sdl/window_events.h"
 
 namespace sdl {
-
-// What the host acts on after a frame's events.
-struct WindowEvents {
-  bool quit = false;       // the window was closed, or the process was told to stop
-  bool focusLost = false;  // the window lost focus or was minimised in this frame
-  bool minimised = false;  // the window is minimised now: nothing is seen
-  bool back = false;       // the Back key went down in this frame
-};
-
-// From now on SIGTERM and SIGINT end the game as closing its window does (checked by the pump, and
-// by the host between its start-up steps). Call before any thread starts, so every thread
-// inherits the handlers.
-void catchStopSignals();
-// A stop signal came.
-bool stopSignalled();
 
 class EventPump {
  public:

@@ -7,17 +7,9 @@
 
 #include <string>
 
-namespace sdl {
+#include "platform/sdl/window_options.h"
 
-struct WindowOptions {
-  int width = 1280;  // in window points
-  int height = 720;
-  bool fullscreen = false;
-  bool hidden = false;
-  bool vsync = true;
-  // The smallest size a resize may give the window, in points; the UI is laid out for no less.
-  int minWidth = 160, minHeight = 160;
-};
+namespace sdl {
 
 class GameWindow {
  public:
@@ -56,8 +48,5 @@ class GameWindow {
   bool ownsVideo_ = false;
   bool controllersStarted_ = false;
 };
-
-// Whether a display server is named in the environment at all (X11 or Wayland).
-bool displayNamed();
 
 }  // namespace sdl
