@@ -56,7 +56,7 @@ std::chrono::steady_clock::time_point processStartTime() {
 const auto kProcessStart = processStartTime();
 
 int usageError(const std::string& what) {
-  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::kUsage);
+  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::usage().c_str());
   return 2;
 }
 
@@ -244,7 +244,10 @@ int main(int argc, char** argv) {
     engine::OpenALAudio::mixOnLoopbackOnly();
   switch (cl.mode) {
     case app::RunMode::Help:
-      std::fputs(app::kUsage, stdout);
+      std::fputs(app::usage().c_str(), stdout);
+      return 0;
+    case app::RunMode::Version:
+      std::fputs(app::versionLine().c_str(), stdout);
       return 0;
     case app::RunMode::Headless:
       return runHeadless(cl);
