@@ -214,6 +214,7 @@ int runInWindowOr(const app::CommandLine& cl, int (*fallback)(const app::Command
       return 2;
     }
   }
+  sdl::releaseStopSignals();  // the headless run ends on them at once, as it always has
   std::fprintf(notice, "korvalen: no window (%s), %s\n", why.c_str(), doing);
   std::fflush(notice);
   return fallback(cl);

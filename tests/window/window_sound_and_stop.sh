@@ -62,6 +62,7 @@ stored() {
 }
 # Samples of the wave file that are not silence (the data chunk of 32-bit floats).
 heard() {
+  [ -f "$data/out.wav" ] || { echo 0; return; }
   python3 -c "
 import struct, sys
 b = open(sys.argv[1], 'rb').read()
@@ -72,9 +73,17 @@ print(sum(1 for x in struct.unpack('<%df' % (len(d) // 4), d[:len(d) // 4 * 4]) 
 # The menu's PLAY clicked, then the game stopped by SIGTERM.
 start play.log
 wait_log play.log "first frame drawn" || exit 1
-sleep 2  # the menu's buttons take presses once it has faded in
-xdotool mousemove 640 210 click 1
-sleep 1
+# The menu's buttons take presses once it has faded in, later on a loaded machine: click until the
+# click is in the file (it is written as it plays), for up to 20 s.
+sound=0
+i=0
+while [ "$sound" -le 1000 ] && [ $i -lt 10 ]; do
+  sleep 2
+  xdotool mousemove 640 210 click 1
+  sleep 0.5
+  sound=$(heard)
+  i=$((i + 1))
+done
 stop TERM
 grep -q 'audio: opened output device' "$data/play.log" || { echo "no output device opened"; cat "$data/play.log"; exit 1; }
 [ -f "$data/out.wav" ] || { echo "the sound went to no playback device (OpenAL's null driver?)"; exit 1; }
@@ -86,6 +95,6 @@ sound=$(heard)
 rm -rf "$data/store" "$data/out.wav"
 start start.log
 i=0
-while ! catches "$game" 2 && [ $i -lt 200 ]; do sleep 0.01; i=$((i + 1)); done
+while ! catches "$game" 2 && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); done
 stop INT
 echo "window: played sound on the wave writer ($sound samples), ended cleanly by SIGTERM and SIGINT"

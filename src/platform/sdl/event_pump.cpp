@@ -24,6 +24,12 @@ void catchStopSignals() {
 
 bool stopSignalled() { return stopSignal != 0; }
 
+void releaseStopSignals() {
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  if (stopSignal) std::raise(SIGTERM);
+}
+
 WindowEvents EventPump::poll(GameWindow& window, UiDrawer& ui, InputMapper& input) {
   WindowEvents out;
   input.beginFrame();

@@ -16,5 +16,8 @@ struct WindowEvents {
 void catchStopSignals();
 // A stop signal came.
 bool stopSignalled();
+// Back to the default action of SIGTERM and SIGINT (a run without the window); one that came
+// meanwhile is raised again.
+void releaseStopSignals();
 
 }  // namespace sdl

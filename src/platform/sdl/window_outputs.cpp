@@ -46,6 +46,7 @@ struct WindowOutputs::Parts {
 #endif
   gl::FrameTarget target;
   engine::SimulatedAds* ads = nullptr;
+  engine::Engine* engine = nullptr;  // whose system services call into these parts
   bool hidden = false;
   int width = 0, height = 0;  // of the last frame drawn (a hidden window: its off-screen frame)
   bool firstFrameLogged = false;
@@ -56,7 +57,13 @@ struct WindowOutputs::Parts {
 
 WindowOutputs::WindowOutputs() : parts_(std::make_unique<Parts>()) {}
 
-WindowOutputs::~WindowOutputs() = default;
+WindowOutputs::~WindowOutputs() {
+  // The engine may outlive the window: its address opener and share sheet go with it.
+  if (parts_->engine) {
+    parts_->engine->system().onOpenUrl = nullptr;
+    parts_->engine->system().onShare = nullptr;
+  }
+}
 
 GameWindow& WindowOutputs::window() { return parts_->window; }
 
@@ -85,6 +92,7 @@ bool WindowOutputs::startUi(FontBake fonts, std::string& why) {
 bool WindowOutputs::start(engine::Engine& e, engine::SimulatedAds& ads, std::string& why) {
   Parts& p = *parts_;
   p.ads = &ads;
+  p.engine = &e;
   p.textures = std::make_unique<TextureCache>(e.library().assetsDir());
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   p.rendererReady = p.renderer.init(e.library().assetsDir());
