@@ -91,4 +91,26 @@ TEST(MenuDemoTest, WithoutThePlayerTheDemoWinsAndLetsGo) {
   EXPECT_EQ(e.store().getInt("totalCash"), 100);
 }
 
+// The DEMO button asks its own game's system: another game in the same process (a second host, a
+// test beside it) whose mission comes up flies nothing.
+TEST(MenuDemoTest, TheRequestBelongsToTheGameThatMadeIt) {
+  Demo asked;  // its DEMO button pressed
+  TestWorld other;
+  other.host().flyMenuDemo(false);
+  app::MenuDemo otherDemo{false};
+  engine::Engine& e = other.engine();
+  ASSERT_TRUE(e.loadSceneNow("MainMenuFinal"));
+  otherDemo.beforeFrame(e);
+  ASSERT_TRUE(e.loadSceneNow("GamePlay"));
+  for (int i = 0; i < 5; ++i) {
+    idleDevices(e.input());
+    otherDemo.beforeFrame(e);
+    other.frames(1);
+  }
+  EXPECT_FALSE(otherDemo.flying());
+  // The one asked still flies its mission once it comes up.
+  for (int i = 0; i < 104; ++i) asked.frame();
+  EXPECT_TRUE(asked.demo.flying());
+}
+
 }  // namespace
