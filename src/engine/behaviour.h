@@ -31,6 +31,9 @@ class Behaviour {
   virtual void onOverlay() {}
   virtual void onSceneLoaded(std::string_view sceneName) { (void)sceneName; }
   virtual void onApplicationQuit() {}
+  // The player left the game (the window lost focus or was minimised) or pressed the Back key: a
+  // game in progress pauses itself. Runs at the start of the next frame, while active and enabled.
+  virtual void onApplicationPause() {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);

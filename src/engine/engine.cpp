@@ -641,6 +641,22 @@ void Engine::quit() {
   store().flush();
 }
 
+void Engine::pauseApplication() {
+  if (pauseHooksPending_) return;
+  pauseHooksPending_ = true;
+  // Through the frame loop, like a press of a button.
+  post([this] {
+    pauseHooksPending_ = false;
+    forEachObject([&](SceneObject& o) {
+      for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.created_ && b.isActiveAndEnabled())
+          guarded(b, "application pause", [&] { b.onApplicationPause(); });
+      }
+    });
+  });
+}
+
 ClipId Engine::clipId(std::string_view name) {
   if (name.empty() || !services_.audio) return 0;
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;

@@ -123,6 +123,9 @@ class Engine final : public Host {
   void frame(float realDelta);
   // Tells every behaviour the application is quitting (once), and flushes the store.
   void quit();
+  // The host says the application is pausing (see Behaviour::onApplicationPause): the hooks run at
+  // the start of the next frame, once however often it is said before then.
+  void pauseApplication();
   bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
 
@@ -248,6 +251,7 @@ class Engine final : public Host {
   int asyncDelayFrames_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRun_ = false;
+  bool pauseHooksPending_ = false;
   bool inFrame_ = false;
   bool building_ = false;
 

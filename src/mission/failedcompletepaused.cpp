@@ -151,6 +151,10 @@ void failedcompletepaused::failedpanel() {
   engine::Log::info("mission: failure");
 }
 
+void failedcompletepaused::onApplicationPause() {
+  if (host().store().getInt(keys::pausedd) != keys::kPanelUp) pausedFN();
+}
+
 void failedcompletepaused::pausedFN() {
   host().store().setInt(keys::pausedd, keys::kPanelUp);
   menu::setShown(paused, true);
