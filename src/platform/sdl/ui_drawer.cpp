@@ -49,8 +49,6 @@ const ImVec2 kPictureTopLeft{0, 1}, kPictureBottomRight{1, 0};
 
 // Titles use the bold face from this size (reference pixels) up.
 constexpr int kTitleFontSize = 36;
-// Pointer travel (pixels, up or down) after which a press on a scroll group or grid becomes a drag.
-constexpr float kDragThreshold = 12.0f;
 // One notch of the mouse wheel, in reference pixels.
 constexpr float kWheelStep = 60.0f;
 
@@ -252,27 +250,23 @@ void UiDrawer::scroll(ImVec2 p, bool pointerValid, float scale) {
   for (auto& [key, s] : scrolls_) {
     if (!s.seen || !pointerValid || !contains(s.rect, p)) continue;
     if (io.MouseWheel != 0) s.y = std::clamp(s.y - io.MouseWheel * kWheelStep * scale, 0.0f, s.maxY);
-    if (io.MouseClicked[0]) drag_ = {key, drag_.grid, p, false};
+    if (io.MouseClicked[0]) drag_ = {key, drag_.grid, p.y, false};
   }
   for (const GridView& gv : grids_) {
     engine::SceneObject* o = gv.object.get();
     engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
     if (!g || !pointerValid || !contains(gv.rect, p)) continue;
     if (io.MouseWheel != 0) g->scrollBy(-io.MouseWheel * kWheelStep, gv.rect.height / scale, gv.children);
-    if (io.MouseClicked[0]) drag_ = {drag_.group, gv.object, p, false};
+    if (io.MouseClicked[0]) drag_ = {drag_.group, gv.object, p.y, false};
   }
   if (!io.MouseDown[0]) {
-    // Let go: nothing is dragged, and the release that ends a drag clicks nothing.
-    drag_.group = 0;
-    drag_.grid = {};
+    drag_.letGo();
     return;
   }
-  if (!drag_.group && !drag_.grid) return;
-  // Both scroll only up and down: a sideways slip leaves a press a press.
-  if (std::fabs(p.y - drag_.start.y) > kDragThreshold) drag_.moved = true;
+  if (!drag_.holding()) return;
+  const float dy = drag_.follow(p.y, io.MouseDelta.y);
   if (!drag_.moved) return;
   pressed_ = {};  // a drag is not a press
-  const float dy = io.MouseDelta.y;
   if (auto it = scrolls_.find(drag_.group); drag_.group && it != scrolls_.end())
     it->second.y = std::clamp(it->second.y - dy, 0.0f, it->second.maxY);
   for (const GridView& gv : grids_) {

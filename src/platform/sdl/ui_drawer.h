@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/sdl/press_drag.h"
 #include "platform/sdl/ui_layout.h"
 #include "platform/sdl/ui_theme.h"
 
@@ -96,15 +97,8 @@ class UiDrawer {
   std::vector<Item> items_;
   std::unordered_map<std::uint64_t, Scroll> scrolls_;
   std::vector<GridView> grids_;  // scroll grids the player scrolls, this frame
-  // A press in a scroll group or grid (both, when one holds the other) and whether it became a drag.
-  struct Drag {
-    std::uint64_t group = 0;
-    engine::ObjectRef grid;
-    ImVec2 start{};
-    bool moved = false;
-  };
-  Drag drag_;
-  engine::ObjectRef pressed_;  // the button under the pointer when it went down
+  PressDrag drag_;               // a press in a scroll group or grid, and whether it became a drag
+  engine::ObjectRef pressed_;    // the button under the pointer when it went down
   std::vector<std::size_t> overlayOrder_;
   std::string notice_;
   double noticeUntil_ = 0;
