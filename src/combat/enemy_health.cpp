@@ -58,7 +58,7 @@ void EnemyHealth::lowerCount(const char* countKey) {
 
 void EnemyHealth::releaseBody(engine::SceneObject* o) {
   if (!o) return;
-  if (auto* rb = o->rigidBody()) {
+  if (auto* rb = o->component<engine::RigidBody>()) {
     rb->setKinematic(false);
     rb->setUseGravity(true);
   }
@@ -92,11 +92,12 @@ void EnemyHealth::showExplosion() {
 
 void EnemyHealth::setOwnColour(engine::Color colour) {
   // Its own copy of the material, so a unit drawn with a shared one changes alone.
-  if (auto* r = object().renderer()) r->instance().color = colour;
+  if (auto* r = object().component<engine::Renderer>()) r->instance().color = colour;
 }
 
 void EnemyHealth::pushOwnBodyUp(float force) {
-  if (auto* rb = object().rigidBody()) rb->addForce({0, force, 0}, engine::ForceMode::Force);
+  if (auto* rb = object().component<engine::RigidBody>())
+    rb->addForce({0, force, 0}, engine::ForceMode::Force);
 }
 
 }  // namespace combat

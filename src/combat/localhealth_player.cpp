@@ -34,7 +34,8 @@ void localhealthPlayer::DamagePlayer() {
   host().store().setInt(keys::CompleteFailed, keys::kFailure);
   if (auto* effect = explosion.get()) effect->setActive(true);
   onetime = false;
-  if (auto* rb = object().rigidBody()) rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
+  if (auto* rb = object().component<engine::RigidBody>())
+    rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
   audio::playPain();
 }
 

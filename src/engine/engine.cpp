@@ -64,7 +64,7 @@ Material& Engine::sharedMaterial(std::string_view name) {
 SceneObject* Engine::mainCamera() const {
   SceneObject* found = nullptr;
   forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.camera() && o.camera()->main) found = &o;
+    if (!found && o.activeInHierarchy() && o.component<Camera>() && o.component<Camera>()->main) found = &o;
   });
   return found;
 }
@@ -197,7 +197,8 @@ SceneObject* Engine::findByPath(std::string_view path) const {
 std::vector<AudioSource*> Engine::activeAudioSources() const {
   std::vector<AudioSource*> out;
   forEachObject([&](SceneObject& o) {
-    if (o.activeInHierarchy() && o.audioSource() && o.audioSource()->enabled) out.push_back(o.audioSource());
+    if (o.activeInHierarchy() && o.component<AudioSource>() && o.component<AudioSource>()->enabled)
+      out.push_back(o.component<AudioSource>());
   });
   return out;
 }
@@ -218,7 +219,7 @@ void Engine::queueStart(Behaviour& b) {
 
 void Engine::onBecameActive(SceneObject& o) {
   syncBody(o);
-  if (AudioSource* a = o.audioSource(); a && a->playOnStart) a->play();
+  if (AudioSource* a = o.component<AudioSource>(); a && a->playOnStart) a->play();
   for (size_t i = 0; i < o.behaviours_.size(); ++i) {
     Behaviour& b = *o.behaviours_[i];
     if (!b.created_) {
@@ -232,7 +233,7 @@ void Engine::onBecameActive(SceneObject& o) {
 
 void Engine::onBecameInactive(SceneObject& o) {
   syncBody(o);
-  if (AudioSource* a = o.audioSource()) a->stop();
+  if (AudioSource* a = o.component<AudioSource>()) a->stop();
 }
 
 void Engine::runStarts() {
@@ -249,7 +250,7 @@ void Engine::runStarts() {
 }
 
 BodyMotion Engine::motionOf(const SceneObject& o) const {
-  const RigidBody* rb = o.rigidBody();
+  const RigidBody* rb = o.component<RigidBody>();
   if (!rb) return BodyMotion::Kinematic;  // a bare collider follows its transform
   return rb->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
 }
@@ -257,7 +258,7 @@ BodyMotion Engine::motionOf(const SceneObject& o) const {
 void Engine::syncBody(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
   if (!p) return;
-  RigidBody* rb = o.rigidBody();
+  RigidBody* rb = o.component<RigidBody>();
   BodyId& id = rb ? rb->body : o.colliderBody_;
   const bool wanted = o.activeInHierarchy_ && !o.destroying_ && (rb || !o.colliders_.empty());
   if (!wanted) {
@@ -294,7 +295,7 @@ void Engine::syncBody(SceneObject& o) {
 
 void Engine::removeBodies(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
-  RigidBody* rb = o.rigidBody();
+  RigidBody* rb = o.component<RigidBody>();
   BodyId& id = rb ? rb->body : o.colliderBody_;
   if (!id) return;
   if (p) p->destroyBody(id);
@@ -507,7 +508,7 @@ void Engine::destroySubtree(SceneObject& o) {
   o.children_.clear();
   removeBodies(o);
   unindexTag(o);
-  if (AudioSource* a = o.audioSource(); a && a->voice && services_.audio)
+  if (AudioSource* a = o.component<AudioSource>(); a && a->voice && services_.audio)
     services_.audio->destroyVoice(a->voice);
   const std::uint32_t index = o.self_.index;
   Slot& slot = slots_[index];

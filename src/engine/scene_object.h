@@ -84,33 +84,15 @@ class SceneObject {
   template <class T>
   T* behaviour() const;
 
-  // Engine components: at most one of each type (colliders excepted, which are a list). Any type in
-  // the component table works with component<T>() and addComponent<T>(); the named accessors are
-  // shorthands for the common ones.
+  // Engine components: at most one of each type (colliders excepted, which are a list). Every type in
+  // the component table (engine/component_kinds.cpp) is found with component<T>() and added with
+  // addComponent<T>().
   template <class T>
   T* component() const;
   template <class T>
   T& addComponent();
   std::vector<Collider>& colliders() { return colliders_; }
   const std::vector<Collider>& colliders() const { return colliders_; }
-  RigidBody* rigidBody() const { return component<RigidBody>(); }
-  RigidBody& addRigidBody() { return addComponent<RigidBody>(); }
-  Renderer* renderer() const { return component<Renderer>(); }
-  Renderer& addRenderer() { return addComponent<Renderer>(); }
-  AudioSource* audioSource() const { return component<AudioSource>(); }
-  AudioSource& addAudioSource() { return addComponent<AudioSource>(); }
-  Button* button() const { return component<Button>(); }
-  Button& addButton() { return addComponent<Button>(); }
-  Label* label() const { return component<Label>(); }
-  Label& addLabel() { return addComponent<Label>(); }
-  Slider* slider() const { return component<Slider>(); }
-  Slider& addSlider() { return addComponent<Slider>(); }
-  LineRenderer* lineRenderer() const { return component<LineRenderer>(); }
-  LineRenderer& addLineRenderer() { return addComponent<LineRenderer>(); }
-  Camera* camera() const { return component<Camera>(); }
-  Camera& addCamera() { return addComponent<Camera>(); }
-  Animator* animator() const { return component<Animator>(); }
-  Animator& addAnimator() { return addComponent<Animator>(); }
 
   // The host the object lives in, as its behaviours see it.
   Host& host() const;

@@ -15,7 +15,7 @@ void unlockLevelGrid(engine::Host& host, engine::ObjectRef buttons, engine::Obje
   if (auto* parent = buttons.get()) {
     const int end = std::min(last, parent->childCount() - 1);
     for (int i = 0; i <= end; ++i)
-      if (auto* button = parent->children()[i]->button()) button->interactable = true;
+      if (auto* button = parent->children()[i]->component<engine::Button>()) button->interactable = true;
   }
   if (auto* parent = overlays.get()) {
     const int end = std::min(last, parent->childCount() - 1);

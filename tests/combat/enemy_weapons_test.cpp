@@ -285,7 +285,7 @@ TEST_F(WeaponsTest, HomingMissileHittingTheRoadSparesTheDragon) {
   dragon.setActive(false);
   dragon.colliders().push_back(combat_test::box({2, 2, 2}));
   auto& bar = w.object("Bar");
-  bar.addSlider();
+  bar.addComponent<engine::Slider>();
   auto& health = w.add<localhealthPlayer>(dragon);
   health.healthBar.object = bar.ref();
   dragon.setActive(true);

@@ -13,7 +13,9 @@ namespace {
 using testing_support::TestWorld;
 
 // The pause button's click sound counts its presses (each press also asks for an advert).
-int clicks(engine::Engine& e) { return e.findByPath("SoundEffects")->audioSource()->plays; }
+int clicks(engine::Engine& e) {
+  return e.findByPath("SoundEffects")->component<engine::AudioSource>()->plays;
+}
 
 TEST(ApplicationPauseTest, MissionPausesThroughItsFlowControllerOnce) {
   TestWorld w;

@@ -130,10 +130,10 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
       if (!image->picture.empty()) it.texture = textures ? textures(image->picture) : 0;
       items_.push_back(it);
     }
-    if (o.slider())
+    if (o.component<engine::Slider>())
       items_.push_back({ItemKind::Slider, rect, rect, clip, o.ref(),
                         image ? image->color : fromImU32(theme::kSliderFill), 0, true});
-    if (engine::Button* b = o.button()) {
+    if (engine::Button* b = o.component<engine::Button>()) {
       Item it{ItemKind::Button,
               rect,
               touchTarget(rect, minTarget_),
@@ -144,7 +144,9 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
               b->interactable};
       items_.push_back(it);
     }
-    if (o.label()) items_.push_back({ItemKind::Label, rect, rect, clip, o.ref(), o.label()->color, 0, true});
+    if (o.component<engine::Label>())
+      items_.push_back(
+          {ItemKind::Label, rect, rect, clip, o.ref(), o.component<engine::Label>()->color, 0, true});
   }
   if (o.childCount() == 0) return;
 
@@ -235,7 +237,7 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
       const engine::ObjectRef target = pressed_;
       engine.post([&engine, target] {
         engine::SceneObject* o = target.get();
-        if (o && o->button()) engine.click(*o->button(), *o);
+        if (o && o->component<engine::Button>()) engine.click(*o->component<engine::Button>(), *o);
       });
     }
     pressed_ = {};
@@ -296,7 +298,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
       case ItemKind::Button: {
         const bool hovered = it.interactable && contains(it.hit, io.MousePos) && !pressed_;
         // Held under the pointer, or clicked in this frame or the last (a key, a scenario, a tap).
-        const bool down = it.interactable && (pressed_ == it.object || o->button()->pressed(frame));
+        const bool down =
+            it.interactable && (pressed_ == it.object || o->component<engine::Button>()->pressed(frame));
         engine::Color base = it.color;
         if (!it.interactable)
           base = {0.38f, 0.36f, 0.35f, 0.8f};
@@ -312,7 +315,7 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
         break;
       }
       case ItemKind::Slider: {
-        const engine::Slider* s = o->slider();
+        const engine::Slider* s = o->component<engine::Slider>();
         if (!s) break;
         const float span = s->maxValue - s->minValue;
         const float f = span > 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
@@ -321,7 +324,7 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
         break;
       }
       case ItemKind::Label: {
-        const engine::Label* l = o->label();
+        const engine::Label* l = o->component<engine::Label>();
         if (!l || l->text.empty()) break;
         ImFont* font = l->fontSize >= kTitleFontSize ? fonts_.title : fonts_.body;
         float size = std::clamp(static_cast<float>(l->fontSize), 4.0f, 400.0f) * scale;
@@ -331,8 +334,9 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
           size *= it.rect.width / ts.x;
           ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, l->text.c_str());
         }
-        const bool onButton = o->button() != nullptr;
-        const bool down = onButton && (pressed_ == it.object || o->button()->pressed(frame));
+        const bool onButton = o->component<engine::Button>() != nullptr;
+        const bool down =
+            onButton && (pressed_ == it.object || o->component<engine::Button>()->pressed(frame));
         const float sink = down ? 3.0f * scale : 0.0f;
         const float pad = 6.0f * scale;
         const float x = l->align == "left"    ? a.x + pad
@@ -340,7 +344,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
                                               : a.x + (it.rect.width - ts.x) / 2;
         const ImVec2 at{x, a.y + (it.rect.height - ts.y) / 2 + sink};
         engine::Color c = it.color;
-        if (onButton && o->button() && !o->button()->interactable) c.a *= 0.5f;
+        if (onButton && o->component<engine::Button>() && !o->component<engine::Button>()->interactable)
+          c.a *= 0.5f;
         list.AddText(font, size, {at.x + 1.5f * scale, at.y + 1.5f * scale}, IM_COL32(0, 0, 0, 140),
                      l->text.c_str());
         list.AddText(font, size, at, toColor(c), l->text.c_str());

@@ -77,7 +77,7 @@ bool FlightController::headingToNearestUnit(float& yaw) const {
 }
 
 void FlightController::onFrame() {
-  engine::RigidBody* rb = object().rigidBody();
+  engine::RigidBody* rb = object().component<engine::RigidBody>();
   if (!rb || rb->isKinematic) return;
   if (host().store().getInt(keys::CompleteFailed) == keys::kFailure) {
     if (!falling_) {
