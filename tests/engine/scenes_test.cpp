@@ -38,6 +38,7 @@ class Scenes : public ::testing::Test {
     return dir;
   }
   void SetUp() override { HookRecorder::journal.clear(); }
+  ~Scenes() override { fs::remove_all(assets); }
   fs::path assets = makeAssets();
   TestWorld w{{.physics = false, .assetsDir = assets}};
 };
