@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
-#include "menu/gui_managers.h"
 #include "state/keys.h"
+#include "state/process_state.h"
 #include "state/store_counts.h"
 
 AdsManager* AdsManager::_instance = nullptr;
@@ -38,7 +38,7 @@ AdsManager::~AdsManager() {
 
 AdsManager* AdsManager::Instance() {
   if (_instance == nullptr) {
-    if (auto* host = engine::Engine::currentOrNull()) {
+    if (auto* host = engine::Host::currentOrNull()) {
       auto found = host->findBehaviours<AdsManager>(true);
       if (!found.empty()) {
         _instance = found.front();
@@ -330,18 +330,19 @@ void AdsManager::HandleQuillResult(engine::VideoResult result) {
 void AdsManager::grant(const char* network) {
   engine::ProgressStore& store = host().store();
   const int mode = store.getInt(keys::freecash);
-  if (mode == 10) {
-    store.setInt(keys::freecash, 0);
+  if (mode == keys::kRewardCash) {
+    store.setInt(keys::freecash, keys::kNoRewardPending);
     const int cash = state::cappedSum(store.getInt(keys::totalCash), 100);
     store.setInt(keys::totalCash, cash);
     trace(std::string("granted 100 cash for the ") + network + "'s video (totalCash " + std::to_string(cash) +
           ")");
     return;
   }
-  if (mode == 20) {
-    store.setInt(keys::freecash, 0);
+  if (mode == keys::kRewardLevelSkip) {
+    store.setInt(keys::freecash, keys::kNoRewardPending);
     const int dragon = store.getInt(keys::carselectednow);
-    const int level = GuiManagers::lvlNumber;
+    // The level chosen in the menu (GuiManagers.lvlNumber).
+    const int level = state::processState().lvlNumber;
     std::string outcome = "dragon " + std::to_string(dragon) + " outside the roster: nothing unlocked";
     for (int n = 0; n < keys::kDragonCount; ++n) {
       if (dragon != n) continue;
@@ -373,7 +374,7 @@ engine::Sequence AdsManager::lvlLoadSteps() {
     if (lvlLoadFrames_ >= 26) break;
     co_await engine::nextFrame();
   }
-  host().store().setInt(keys::nextlvl, 10);
+  host().store().setInt(keys::nextlvl, keys::kSkipGranted);
   trace("level skip done: loading \"MainMenuFinal\"");
   host().loadSceneAsync("MainMenuFinal");
 }

@@ -1,14 +1,16 @@
 #include "menu/gui_managers.h"
 
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/behaviour.h"
 #include "menu/level_grid.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"
 
-using menu::playClick;
+using ads::withAds;
+using audio::playClick;
 using menu::setShown;
 using menu::showPanels;
-using menu::withAds;
 
 namespace {
 constexpr int kNextLevelGrid = 100;  // "nextt": Next was pressed on the success panel
@@ -116,7 +118,7 @@ void GuiManagers::lvlSelection(int lvl) {
 }
 
 void GuiManagers::watchvideo() {
-  host().store().setInt(keys::freecash, 10);
+  host().store().setInt(keys::freecash, keys::kRewardCash);
   host().setTimeScale(1.0f);
   playClick();
   withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });

@@ -4,6 +4,7 @@
 
 #include "engine/component_kinds.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "scenario/addresses.h"
 #include "scenario/command.h"
 #include "scenario/scenario_runner.h"
@@ -93,24 +94,35 @@ void active(Command& c) {
   c.expect(o->activeInHierarchy() == want, o->activeInHierarchy() ? "true" : "false");
 }
 
+// "expect active-self OBJECT true|false": the object's own flag, whatever its parents say.
+void activeSelf(Command& c) {
+  engine::SceneObject* o;
+  bool want;
+  if (c.size() != 4) return c.malformed("usage: expect active-self OBJECT true|false");
+  if (!c.boolWord(3, want) || !expectedObject(c, o)) return;
+  c.expect(o->activeSelf() == want, o->activeSelf() ? "true" : "false");
+}
+
 void text(Command& c) {
   engine::SceneObject* o;
   if (!expectedObject(c, o)) return;
-  if (!o->label()) return c.fail("'" + o->path() + "' has no label");
+  if (!o->component<engine::Label>()) return c.fail("'" + o->path() + "' has no label");
   // A text in double quotes is compared without them, so a trailing space can be expected.
   const std::string want = c.rest(3);
   const bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
-  const std::string& shown = o->label()->text;
+  const std::string& shown = o->component<engine::Label>()->text;
   c.expect(shown == want || (quoted && shown == want.substr(1, want.size() - 2)), "'" + shown + "'");
 }
 
+// "expect plays SOURCE N": sounds started on the object's audio source; "expect plays SOURCE CLIP N":
+// those of one clip.
 void plays(Command& c) {
   engine::SceneObject* o;
   int n;
-  if (c.size() != 4) return c.malformed("usage: expect plays OBJECT N");
-  if (!c.intWord(3, n, 0) || !expectedObject(c, o)) return;
-  const engine::AudioSource* a = o->audioSource();
-  const int got = a ? a->plays : 0;
+  if (c.size() != 4 && c.size() != 5) return c.malformed("usage: expect plays SOURCE [CLIP] N");
+  if (!c.intWord(c.size() - 1, n, 0) || !expectedObject(c, o)) return;
+  const engine::AudioSource* a = o->component<engine::AudioSource>();
+  const int got = !a ? 0 : c.size() == 5 ? a->playsOf(c.word(3)) : a->plays;
   c.expect(got == n, std::to_string(got) + (a ? "" : " (no audio source)"));
 }
 
@@ -120,7 +132,7 @@ void body(Command& c) {
   if (c.size() != 5 || (c.word(3) != "kinematic" && c.word(3) != "gravity"))
     return c.malformed("usage: expect body OBJECT kinematic|gravity true|false");
   if (!c.boolWord(4, want) || !expectedObject(c, o)) return;
-  const engine::RigidBody* rb = o->rigidBody();
+  const engine::RigidBody* rb = o->component<engine::RigidBody>();
   if (!rb) return c.fail("'" + o->path() + "' has no rigid body");
   const bool got = c.word(3) == "kinematic" ? rb->isKinematic : rb->useGravity;
   c.expect(got == want, got ? "true" : "false");
@@ -131,17 +143,25 @@ void pushes(Command& c) {
   engine::SceneObject* o;
   engine::Vec3 want;
   if (!threeFloats(c, 3, want) || !expectedObject(c, o)) return;
-  const engine::RigidBody* rb = o->rigidBody();
+  const engine::RigidBody* rb = o->component<engine::RigidBody>();
   if (!rb) return c.fail("'" + o->path() + "' has no rigid body");
   const engine::Vec3 got = c.word(1) == "force" ? rb->totalForce : rb->totalImpulse;
   c.expect(nearVec(got, want, 1e-3f), vecText(got));
 }
 
+// "expect position OBJECT X Y Z [within TOL]": each coordinate within 0.001, or within TOL.
 void position(Command& c) {
   engine::SceneObject* o;
   engine::Vec3 want;
-  if (!threeFloats(c, 3, want) || !expectedObject(c, o)) return;
-  c.expect(nearVec(o->position(), want, 1e-3f), vecText(o->position()));
+  float tolerance = 1e-3f;
+  if (c.size() == 8) {
+    if (c.word(6) != "within") return c.malformed("usage: expect position OBJECT X Y Z [within TOL]");
+    if (!c.floatWord(7, tolerance, 0, 1e9)) return;
+  }
+  if (c.size() != 8 && c.size() != 6) return c.malformed("usage: expect position OBJECT X Y Z [within TOL]");
+  if (!c.floatWord(3, want.x) || !c.floatWord(4, want.y) || !c.floatWord(5, want.z) || !expectedObject(c, o))
+    return;
+  c.expect(nearVec(o->position(), want, tolerance), vecText(o->position()));
 }
 
 // Euler degrees of the world rotation, each within 0.1 (or the same rotation written otherwise).
@@ -257,7 +277,11 @@ void countNamed(Command& c) {
   c.expect(got == n, std::to_string(got));
 }
 
-void unknown(Command& c) { c.malformed("unknown expectation '" + c.word(1) + "'"); }
+// A name captured earlier ("capture NAME ...") is checked against what it read then.
+void unknown(Command& c) {
+  if (c.size() >= 2 && expectCaptured(c)) return;
+  c.malformed("unknown expectation '" + c.word(1) + "'");
+}
 
 const bool registered = addCommands({
     {"expect scene", scene},
@@ -267,6 +291,7 @@ const bool registered = addCommands({
     {"expect heard", heard},
     {"expect gone", gone},
     {"expect active", active},
+    {"expect active-self", activeSelf},
     {"expect text", text},
     {"expect plays", plays},
     {"expect body", body},

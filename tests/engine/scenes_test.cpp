@@ -38,6 +38,7 @@ class Scenes : public ::testing::Test {
     return dir;
   }
   void SetUp() override { HookRecorder::journal.clear(); }
+  ~Scenes() override { fs::remove_all(assets); }
   fs::path assets = makeAssets();
   TestWorld w{{.physics = false, .assetsDir = assets}};
 };
@@ -116,13 +117,13 @@ TEST_F(Scenes, ButtonsRunTheirBindingOnlyWhenActiveAndInteractable) {
   auto* local = w.engine().findByPath("Local")->behaviour<HookRecorder>();
   engine::SceneObject* ok = w.engine().findByPath("Panel/Ok");
   engine::SceneObject* locked = w.engine().findByPath("Panel/Locked");
-  EXPECT_TRUE(w.engine().click(*ok->button(), *ok));
+  EXPECT_TRUE(w.engine().click(*ok->component<engine::Button>(), *ok));
   EXPECT_EQ(local->value, 7);
   HookRecorder::journal.clear();
-  EXPECT_FALSE(w.engine().click(*locked->button(), *locked));
+  EXPECT_FALSE(w.engine().click(*locked->component<engine::Button>(), *locked));
   ok->parent()->setActive(false);
   local->value = 0;
-  EXPECT_FALSE(w.engine().click(*ok->button(), *ok));
+  EXPECT_FALSE(w.engine().click(*ok->component<engine::Button>(), *ok));
   EXPECT_EQ(local->value, 0);
   EXPECT_TRUE(HookRecorder::journal.empty());
 }
@@ -161,6 +162,34 @@ TEST_F(Scenes, BrokenBindingsAndFieldsAreNamedWithFileObjectAndField) {
        "field 'ComponentUser.rect': object 'C' has no UiRect component"},
       {R"([{"name": "I", "components": [{"type": "Image", "colour": [1, 1, 1]}]}])",
        "field 'Image.colour': unknown field of Image"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Ping", "int": 1}]}]}])",
+       "field 'Button.onClick[0]': HookRecorder.Ping takes no argument"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Say", "int": 1}]}]}])",
+       "field 'Button.onClick[0]': HookRecorder.Say takes a string argument"},
+      {R"([{"name": "D", "components": [{"type": "FlightController"}, {"type": "Button", "onClick": [{"target": "D", "class": "FlightController", "operation": "setSensitivity", "string": "x"}]}]}])",
+       "field 'Button.onClick[0]': FlightController.setSensitivity takes a number argument"},
+      {R"([{"name": "H", "components": [{"type": "Button", "onClick": [{"target": "H"}]}]}])",
+       "object 'H', field 'Button.onClick[0]': a binding needs \"target\", \"class\" and \"operation\""},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Ping", "float": 1}]}]}])",
+       "field 'Button.onClick[0].float': unknown binding field"},
+      {R"([{"name": "H", "components": [{"type": "Button", "onClick": [{"target": "H", "class": 3, "operation": "Ping"}]}]}])",
+       "field 'Button.onClick[0]': \"class\" and \"operation\" must be strings"},
+      {R"([{"name": "H", "components": [{"type": "Button", "onClick": [{"target": "H", "class": "Nobody", "operation": "Ping"}]}]}])",
+       "field 'Button.onClick[0].class': unknown behaviour class 'Nobody'"},
+      {R"([{"name": "H", "components": [{"type": "HookRecorder"}, {"type": "Button", "onClick": [{"target": "H", "class": "HookRecorder", "operation": "Say", "string": 5}]}]}])",
+       "field 'Button.onClick[0].string': expected a string"},
+      {R"([{"name": "H", "components": [{"type": "Button", "onClick": [{"target": 5, "class": "HookRecorder", "operation": "Ping"}]}]}])",
+       "field 'Button.onClick[0].target': expected an object path, found number"},
+      {R"([{"name": "D", "components": [{"type": "DragonFire", "fireball": "Nope"}]}])",
+       "object 'D', field 'DragonFire.fireball': no template named 'Nope'"},
+      {R"([{"name": "S", "components": [{"type": "Bgsoundscript", "impact": "boom"}]}])",
+       "object 'S', field 'Bgsoundscript.impact': no sound clip named 'boom'"},
+      {R"([{"name": "S", "components": [{"type": "AudioSource", "clip": "boom"}]}])",
+       "object 'S', field 'AudioSource.clip': no sound clip named 'boom'"},
+      {R"([{"name": "G", "components": [{"type": "GuiManagers", "lvlNumber": 3}]}])",
+       "object 'G', field 'GuiManagers.lvlNumber': a class-wide field cannot be set in a scene"},
+      {R"([{"name": "P", "children": [{"name": "Q", "components": [{"type": "Nobody"}]}]}])",
+       "object 'P/Q', field 'Nobody': unknown component or behaviour class 'Nobody'"},
   };
   for (const Case& c : cases) {
     writeFile(assets / "scenes/two.json", std::string(R"({"objects": )") + c.objects + "}");

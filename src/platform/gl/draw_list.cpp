@@ -15,6 +15,10 @@ namespace {
 constexpr float kNear = 0.5f;
 constexpr float kFar = 6000.0f;
 
+// The engine's vectors where glm's matrices meet them.
+Vec3 xyz(const glm::vec4& v) { return {v.x, v.y, v.z}; }
+glm::vec4 point(Vec3 p) { return {p.x, p.y, p.z, 1.0f}; }
+
 std::uint64_t batchKey(DrawPass pass, int mesh, unsigned texture) {
   return (std::uint64_t(pass) << 56) | (std::uint64_t(std::uint32_t(mesh) & 0xffffffu) << 32) | texture;
 }
@@ -34,7 +38,7 @@ const SceneObject* chooseCamera(const engine::Engine& engine) {
   float bestDepth = 0;
   engine.forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
-    const engine::Camera* c = o.camera();
+    const engine::Camera* c = o.component<engine::Camera>();
     if (c == nullptr) return;
     if (best == nullptr || c->depth > bestDepth) {
       best = &o;
@@ -54,7 +58,7 @@ CameraView cameraView(const SceneObject& camera, int widthPx, int heightPx) {
   // keeps +x on the right of the picture.
   const Mat4 world = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
   v.view = glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * glm::inverse(world);
-  const engine::Camera* c = camera.camera();
+  const engine::Camera* c = camera.component<engine::Camera>();
   const float fov = std::clamp(c ? c->fieldOfView : 60.0f, 1.0f, 179.0f);
   const float aspect = heightPx > 0 ? float(std::max(widthPx, 1)) / float(heightPx) : 1.0f;
   v.projection = glm::perspective(glm::radians(fov), aspect, kNear, kFar);
@@ -63,7 +67,7 @@ CameraView cameraView(const SceneObject& camera, int widthPx, int heightPx) {
 }
 
 bool isWorldSpaceBar(const SceneObject& object) {
-  if (object.slider() == nullptr) return false;
+  if (object.component<engine::Slider>() == nullptr) return false;
   for (const SceneObject* o = &object; o != nullptr; o = o->parent())
     if (o->component<engine::UiRect>() != nullptr) return false;
   return true;
@@ -135,7 +139,7 @@ EmitterKind emitterOf(EffectKind effect) {
 }
 
 float largestScale(const Mat4& world) {
-  return std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  return std::max({glm::length(xyz(world[0])), glm::length(xyz(world[1])), glm::length(xyz(world[2]))});
 }
 
 }  // namespace
@@ -146,18 +150,20 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, dou
   const Mat4 world = parent * localMatrix(o);
   underUi = underUi || o.component<engine::UiRect>() != nullptr;
 
-  if (const engine::Camera* c = o.camera(); c != nullptr && (camera_ == nullptr || c->depth > cameraDepth_)) {
+  if (const engine::Camera* c = o.component<engine::Camera>();
+      c != nullptr && (camera_ == nullptr || c->depth > cameraDepth_)) {
     camera_ = &o;
     cameraDepth_ = c->depth;
   }
-  if (const engine::Renderer* r = o.renderer(); r != nullptr && r->enabled && !r->mesh.empty()) {
+  if (const engine::Renderer* r = o.component<engine::Renderer>();
+      r != nullptr && r->enabled && !r->mesh.empty()) {
     const int mesh = meshIndex(r->mesh);
     if (mesh < 0) {
       ++unknownMeshes_;
     } else {
       const CatalogueMesh& m = meshes_[std::size_t(mesh)];
       const Vec3 at{world[3][0], world[3][1], world[3][2]};
-      const Vec3 forward = glm::normalize(Vec3(world[2]) + Vec3{0, 0, 1e-9f});
+      const Vec3 forward = glm::normalize(xyz(world[2]) + Vec3{0, 0, 1e-9f});
       const std::uint64_t id = o.ref().packed();
       if (m.pass == MeshPass::Effect || m.smokes) {
         // Effects are what the particle system gives off; a smoking missile is drawn as well.
@@ -184,7 +190,7 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, dou
         in.params[0] = float(id % 97u) * 0.37f;
         // An animator's "Speed" sets how fast the wings beat; without one they beat at their own pace.
         in.params[2] = 1.0f;
-        if (const engine::Animator* a = o.animator())
+        if (const engine::Animator* a = o.component<engine::Animator>())
           if (auto it = a->floats.find(std::string_view("Speed")); it != a->floats.end())
             in.params[2] = std::isfinite(it->second) ? std::clamp(it->second, 0.0f, 10.0f) : 1.0f;
         if (m.bends) {
@@ -202,21 +208,20 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, dou
         const unsigned texture = mat.mainTexture.empty() ? 0u : textures.textureId(mat.mainTexture);
         const float scale = largestScale(world);
         items_.push_back({batchKey(pass, mesh, texture), 0, int(unsorted_.size()),
-                          Vec3(world * glm::vec4(m.boundsCentre, 1.0f)), m.boundsRadius * scale,
-                          m.drawDistance});
+                          xyz(world * point(m.boundsCentre)), m.boundsRadius * scale, m.drawDistance});
         unsorted_.push_back(in);
         if (m.shadowRadius > 0) casters_.push_back({at, m.shadowRadius * scale});
         if (m.name == "terrain") groundSeen_ = true, ground_ = world;
       }
     }
   }
-  if (const engine::Slider* s = o.slider(); s != nullptr && !underUi) {
+  if (const engine::Slider* s = o.component<engine::Slider>(); s != nullptr && !underUi) {
     const float range = s->maxValue - s->minValue;
     const float f = range > 0 ? (s->value - s->minValue) / range : 0.0f;
     bars_.push_back(
         {{world[3][0], world[3][1], world[3][2]}, std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f)});
   }
-  if (const engine::LineRenderer* l = o.lineRenderer())
+  if (const engine::LineRenderer* l = o.component<engine::LineRenderer>())
     lines_.push_back({l->points[0], l->points[1], l->color, l->width});
 
   for (const SceneObject* child : o.children()) visit(*child, world, underUi, now, frame, textures);
@@ -261,7 +266,7 @@ void DrawList::cull(const CameraView& view, float distanceScale, float focalPx, 
   auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
   glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (glm::vec4& p : planes) p /= glm::length(Vec3(p));
+  for (glm::vec4& p : planes) p /= glm::length(xyz(p));
   auto kept = [&](const Item& it) {
     for (const glm::vec4& p : planes)
       if (p.x * it.centre.x + p.y * it.centre.y + p.z * it.centre.z + p.w < -it.radius) return false;
@@ -278,7 +283,7 @@ void DrawList::castShadows(Vec3 camera, float reach, float mapped) {
   if (!groundSeen_) return;
   const Mat4 toGround = glm::inverse(ground_);
   auto groundAt = [&](Vec3 p) {
-    const Vec3 local = Vec3(toGround * glm::vec4(p, 1.0f));
+    const Vec3 local = xyz(toGround * point(p));
     return (ground_ * glm::vec4(local.x, std::max(islandHeight(local.x, local.z), -2.0f), local.z, 1)).y;
   };
   for (const Caster& c : casters_) {
@@ -315,7 +320,7 @@ void DrawList::scatterTrees(const Mat4& ground) {
     in.colour[0] = in.colour[1] = in.colour[2] = in.colour[3] = 1;
     in.params[2] = 1;
     items_.push_back({batchKey(DrawPass::Opaque, mesh, 0), 0, int(unsorted_.size()),
-                      Vec3(ground * glm::vec4(m.boundsCentre, 1.0f)), m.boundsRadius, m.drawDistance});
+                      xyz(ground * point(m.boundsCentre)), m.boundsRadius, m.drawDistance});
     unsorted_.push_back(in);
   }
 }
@@ -359,7 +364,7 @@ bool DrawList::build(const engine::Engine& engine, int widthPx, int heightPx, Te
   {
     // The shadow map covers the ground ahead: most of what the picture shows near by.
     const Mat4 inverseView = glm::inverse(view_.view);
-    Vec3 ahead = -Vec3(inverseView[2]);
+    Vec3 ahead = -xyz(inverseView[2]);
     ahead.y = 0;
     const float flat = glm::length(ahead);
     shadowFocus_ =

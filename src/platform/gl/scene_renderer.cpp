@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <glm/gtc/type_ptr.hpp>
-#include <sstream>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "platform/gl/draw_list.h"
 #include "platform/gl/mesh_catalogue.h"
 #include "platform/gl/particles.h"
@@ -53,12 +53,9 @@ struct FlatVertex {
 };
 
 std::string readText(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ok = static_cast<bool>(in) || in.eof();
-  if (!in.is_open()) ok = false;
-  return text.str();
+  std::string text, why;
+  ok = engine::readWholeFile(file, engine::kShaderFileLimit, text, why) == engine::ReadFault::None;
+  return text;
 }
 
 GLuint compile(GLenum type, const std::filesystem::path& file) {
@@ -368,8 +365,10 @@ struct SceneRenderer::State : TextureSource {
     if (shadowSize != size) return;
     // The sun's view, its centre moved in whole texels so that the edges of shadows do not crawl.
     const float texel = 2.0f * reach / float(size);
-    const engine::Mat4 look = glm::lookAt(focus + kSunDirection * 400.0f, focus, Vec3{0, 1, 0});
-    Vec3 centre = Vec3(look * glm::vec4(focus, 1.0f));
+    const engine::Mat4 look =
+        glm::lookAt(engine::toGlm(focus + kSunDirection * 400.0f), engine::toGlm(focus), glm::vec3{0, 1, 0});
+    const glm::vec4 centre4 = look * glm::vec4(engine::toGlm(focus), 1.0f);
+    Vec3 centre{centre4.x, centre4.y, centre4.z};
     centre.x = std::floor(centre.x / texel) * texel, centre.y = std::floor(centre.y / texel) * texel;
     const engine::Mat4 projection =
         glm::ortho(centre.x - reach, centre.x + reach, centre.y - reach, centre.y + reach, 200.0f, 700.0f);
@@ -412,7 +411,7 @@ struct SceneRenderer::State : TextureSource {
     billboards.clear();
     billboards.insert(billboards.end(), list->shadows().begin(), list->shadows().end());
     const engine::Mat4 inverseView = glm::inverse(view.view);
-    const Vec3 forward = -Vec3(inverseView[2]);
+    const Vec3 forward = -engine::fromGlm(glm::vec3(inverseView[2]));
     particles.write(
         {view.position, forward, view.projection[1][1] * float(heightPx) * 0.5f, widthPx, heightPx},
         billboards);
@@ -436,8 +435,8 @@ struct SceneRenderer::State : TextureSource {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(particle);
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(p.right, 1, glm::value_ptr(Vec3(inverseView[0])));
-    glUniform3fv(p.up, 1, glm::value_ptr(Vec3(inverseView[1])));
+    glUniform3fv(p.right, 1, glm::value_ptr(glm::vec3(inverseView[0])));
+    glUniform3fv(p.up, 1, glm::value_ptr(glm::vec3(inverseView[1])));
     glUniform3fv(p.camera, 1, glm::value_ptr(view.position));
     glUniform1f(p.fogDensity, kFogDensity);
     glUniform3fv(p.fogColour, 1, glm::value_ptr(kHorizon));
@@ -490,7 +489,7 @@ struct SceneRenderer::State : TextureSource {
     flatVertices.clear();
     const float focalPx = view.projection[1][1] * float(heightPx) * 0.5f;
     for (const WorldBar& bar : list->bars()) {
-      const glm::vec4 clip = view.viewProjection * glm::vec4(bar.position, 1.0f);
+      const glm::vec4 clip = view.viewProjection * glm::vec4(engine::toGlm(bar.position), 1.0f);
       if (clip.w <= 0.5f) continue;  // behind the camera
       const float wPx = std::clamp(kBarWorldWidth * focalPx / clip.w, kBarMinPx, kBarMaxPx);
       const float hPx = std::max(6.0f, wPx * 0.14f);
@@ -518,10 +517,10 @@ struct SceneRenderer::State : TextureSource {
       const float len = glm::length(side);
       if (glm::length(along) < 1e-6f || len < 1e-6f) continue;
       side *= (std::max(line.width, 0.0f) * 0.5f) / len;
-      const glm::vec4 c[4] = {view.viewProjection * glm::vec4(line.a - side, 1),
-                              view.viewProjection * glm::vec4(line.b - side, 1),
-                              view.viewProjection * glm::vec4(line.b + side, 1),
-                              view.viewProjection * glm::vec4(line.a + side, 1)};
+      const glm::vec4 c[4] = {view.viewProjection * glm::vec4(engine::toGlm(line.a - side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.b - side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.b + side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.a + side), 1)};
       const float colour[4] = {line.colour.r, line.colour.g, line.colour.b, line.colour.a};
       quadOf(c, colour);
     }

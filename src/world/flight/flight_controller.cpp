@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"
@@ -18,14 +19,6 @@ constexpr float kEdgeMargin = 60.0f;    // the turn back starts this far inside 
 float approach(float value, float target, float maxStep) {
   if (value < target) return std::min(value + maxStep, target);
   return std::max(value - maxStep, target);
-}
-
-// The signed difference b - a of two headings in degrees, in (-180, 180].
-float headingStep(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  return d;
 }
 
 float clampAxis(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
@@ -84,7 +77,7 @@ bool FlightController::headingToNearestUnit(float& yaw) const {
 }
 
 void FlightController::onFrame() {
-  engine::RigidBody* rb = object().rigidBody();
+  engine::RigidBody* rb = object().component<engine::RigidBody>();
   if (!rb || rb->isKinematic) return;
   if (host().store().getInt(keys::CompleteFailed) == keys::kFailure) {
     if (!falling_) {
@@ -118,7 +111,7 @@ void FlightController::onFrame() {
   const float edge = std::max(std::abs(at.x), std::abs(at.z));
   if (edge > mapHalfSize - kEdgeMargin) {
     const float home = glm::degrees(std::atan2(-at.x, -at.z));
-    const float off = headingStep(yaw, home);
+    const float off = engine::headingDelta(yaw, home);
     if (std::abs(off) > 20.0f) steer = off > 0 ? 1.0f : -1.0f;
   }
   yaw += steer * turnRate * rate * dt;

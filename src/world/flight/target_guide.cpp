@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 #include "world/flight/finish_guide.h"
 #include "world/flight/mission_units.h"
@@ -35,11 +36,7 @@ bool TargetGuide::nearestBearing(const engine::SceneObject& from, float& degrees
   if (!unit) return false;
   const engine::Vec3 to = unit->position() - from.position();
   const engine::Vec3 facing = from.forward();
-  float d = glm::degrees(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z));
-  d = std::fmod(d, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  degrees = d;
+  degrees = engine::wrapDegrees180(glm::degrees(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z)));
   return true;
 }
 

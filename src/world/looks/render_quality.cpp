@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine.h"
 #include "state/keys.h"
 
 namespace world {
@@ -59,7 +58,7 @@ void RenderQualityKeeper::onStarted() {
 }
 
 void RenderQualityKeeper::onFrame() {
-  engine::Engine& e = host();
+  engine::Host& e = host();
   if (!RenderQualitySetting::chosen(e.store()) && e.system().realFrameTimes) {
     // The first run: the typical (median) frame of this scene, drawn at the medium setting, decides.
     const int wanted = std::clamp(measureFrames, 1, int(samples_.size()));

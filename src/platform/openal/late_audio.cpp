@@ -1,10 +1,16 @@
-#include "app/late_audio.h"
+#include "platform/openal/late_audio.h"
 
-#include <fstream>
+#include <vector>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
+#include "platform/openal/openal_audio.h"
 
-namespace app {
+namespace engine {
+
+std::future<LateAudio::Device> LateAudio::openDefaultDevice() {
+  return std::async(std::launch::async, [] { return Device(OpenALAudio::openDevice()); });
+}
 
 LateAudio::~LateAudio() {
   // The opening thread must finish before we go; what it opened is closed with us.
@@ -47,8 +53,10 @@ engine::ClipId LateAudio::loadClip(const std::string& path, std::string& error) 
   }
   // With no device at all the clip is only a number: nothing is heard. Without the device only the file's
   // presence can be checked now; its content is checked when the device loads it.
-  if (!settled_ && !std::ifstream(path, std::ios::binary)) {
-    error = "cannot open " + path;
+  std::vector<std::uint8_t> none;
+  std::string why;
+  if (!settled_ && engine::readFileHead(path, 0, none, why) != engine::ReadFault::None) {
+    error = path + ": " + why;
     return 0;
   }
   clipPaths_.push_back(path);
@@ -123,4 +131,4 @@ void LateAudio::update() {
   if (device_) device_->update();
 }
 
-}  // namespace app
+}  // namespace engine
