@@ -97,6 +97,7 @@ struct AudioSource {
   bool enabled = true;
   bool loop = false;
   bool playOnStart = false;
+  bool spatial = false;  // heard from its object's place in the world (a unit's engine, a missile)
 
   void play();
   void stop();

@@ -639,6 +639,39 @@ void Engine::ensureVoice(AudioSource& source) {
   if (source.voice || !services_.audio) return;
   source.voice = services_.audio->createVoice();
   source.applyGain();
+  if (source.spatial && source.voice && source.owner) {
+    spatialSources_.push_back(source.owner->ref());
+    const Vec3 p = source.owner->position();
+    services_.audio->placeVoice(source.voice, {p.x, p.y, p.z});
+  }
+}
+
+void Engine::setListener(Vec3 position, Quat rotation) {
+  listenerPosition_ = position;
+  listenerRotation_ = rotation;
+  listenerSet_ = true;
+}
+
+void Engine::placeSpatialVoices() {
+  if (!services_.audio) return;
+  if (listenerSet_) {
+    const Vec3 f = listenerRotation_ * kForward, u = listenerRotation_ * kUp;
+    services_.audio->setListener({listenerPosition_.x, listenerPosition_.y, listenerPosition_.z},
+                                 {f.x, f.y, f.z}, {u.x, u.y, u.z});
+  }
+  // Objects that are gone leave the list (the last one takes their place: no allocation).
+  for (std::size_t i = 0; i < spatialSources_.size();) {
+    SceneObject* o = spatialSources_[i].get();
+    AudioSource* a = o ? o->audioSource() : nullptr;
+    if (!a || !a->voice) {
+      spatialSources_[i] = spatialSources_.back();
+      spatialSources_.pop_back();
+      continue;
+    }
+    const Vec3 p = o->position();
+    services_.audio->placeVoice(a->voice, {p.x, p.y, p.z});
+    ++i;
+  }
 }
 
 void Engine::frame(float realDelta) {
@@ -660,6 +693,7 @@ void Engine::frame(float realDelta) {
   time_.unscaledTime += realDelta;
   ++time_.frameCount;
 
+  screenCues_.clear();
   // 1. Events handed over by other threads, in arrival order.
   {
     std::lock_guard<std::mutex> lock(posted_->mutex);
@@ -686,6 +720,7 @@ void Engine::frame(float realDelta) {
     if (b->isActiveAndEnabled()) guarded(*b, "overlay pass", [&] { b->onOverlay(); });
   }
   // 8. Commit what the frame changed in the store.
+  placeSpatialVoices();
   if (services_.audio) services_.audio->update();
   if (services_.store) services_.store->commitFrame();
   input_.clearFrameEvents();

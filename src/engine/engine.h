@@ -18,6 +18,7 @@
 #include "engine/progress_store.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/screen_cues.h"
 #include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
@@ -68,6 +69,9 @@ class Engine {
   InputState& input() { return input_; }
   SystemServices& system() { return system_; }
   Overlay& overlay() { return overlay_; }
+  // The marks over the world this frame (brackets, the edge arrow, warnings), cleared as it begins.
+  ScreenCues& screenCues() { return screenCues_; }
+  const ScreenCues& screenCues() const { return screenCues_; }
   Settings& settings() { return settings_; }
   // A shared material by name, made (white, untextured) on first use; it lives as long as the host.
   Material& sharedMaterial(std::string_view name);
@@ -77,6 +81,9 @@ class Engine {
   // The pixel size of a picture asset; false (and 0 x 0) when there is none.
   bool pictureSize(std::string_view name, int& width, int& height) const;
   float fixedStep() const { return fixedStep_; }
+  // Where the player hears the world from (the camera they look through); spatial audio sources are
+  // heard from their objects' places, updated once a frame.
+  void setListener(Vec3 position, Quat rotation);
   // The listener: master volume (0 to 1) and the master pause of all sound.
   void setMasterVolume(float volume);
   float masterVolume() const { return masterVolume_; }
@@ -241,6 +248,12 @@ class Engine {
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
+  ScreenCues screenCues_;
+  std::vector<ObjectRef> spatialSources_;  // objects whose audio source is heard from their place
+  Vec3 listenerPosition_{0, 0, 0};
+  Quat listenerRotation_{1, 0, 0, 0};
+  bool listenerSet_ = false;
+  void placeSpatialVoices();
   Settings settings_;
   std::map<std::string, Material, std::less<>> sharedMaterials_;
   float fixedStep_ = 1.0f / 60.0f;

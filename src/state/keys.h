@@ -31,6 +31,8 @@ inline constexpr const char* alplayers = "alplayers";            // roster selec
 inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = stick back dives
 inline constexpr const char* flightSensitivity = "flightSensitivity";    // float, 0.25 to 3; 1 by default
 inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
+// The new player's flying hints already shown on this install: one bit each (fire 1, dive 2, climb 4).
+inline constexpr const char* flightHintsSeen = "flightHintsSeen";
 
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";

@@ -40,6 +40,8 @@ class OpenALAudio final : public AudioBackend {
   // True while the main clip or any one-shot plays; a master pause does not end playback.
   bool isPlaying(VoiceId voice) const override;
 
+  void placeVoice(VoiceId voice, AudioVec position) override;
+  void setListener(AudioVec position, AudioVec forward, AudioVec up) override;
   void setMasterVolume(float volume) override;
   void setMasterPause(bool paused) override;
   void update() override;
@@ -60,6 +62,8 @@ class OpenALAudio final : public AudioBackend {
     ALuint source = 0;
     float gain = 1.0f;
     std::vector<OneShot> oneShots;  // oldest first
+    bool placed = false;            // heard from `position` rather than at the listener
+    AudioVec position;
   };
 
   using RenderFn = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
@@ -70,6 +74,8 @@ class OpenALAudio final : public AudioBackend {
   void makeCurrent() const;
   ALuint acquireSource();
   void releaseSource(ALuint source);
+  // Gives a source its voice's place: in the world, or at the listener.
+  static void placeSource(ALuint source, const Voice& voice);
   // Starts a source, holding it at its start while the sources are held by a master pause.
   void startSource(ALuint source);
   bool sourcePlaying(ALuint source) const;
