@@ -55,6 +55,13 @@ def add_flight(scene):
         {"type": "DragonFire", "mouth": "Dragon/Mouth", "touchControls": TOUCH},
     ]
     dragon["children"].append({"name": "Mouth", "position": vec(0, 0.5, 4)})
+    dragon["components"].append({"type": "DragonSounds", "wings": "Dragon/Sounds/Wings", "wind": "Dragon/Sounds/Wind",
+                                 "fire": "Dragon/Sounds/Fire"})
+    dragon["children"].append({"name": "Sounds", "children": [
+        {"name": "Wings", "components": [{"type": "AudioSource", "volume": 0.7}]},
+        {"name": "Wind", "components": [{"type": "AudioSource", "clip": "wind_loop", "loop": True, "volume": 0.1}]},
+        {"name": "Fire", "components": [{"type": "AudioSource", "clip": "fire_loop", "loop": True, "volume": 0.7}]},
+    ]})
 
     rig = find(objects, "CameraRig")
     rig["components"] = [{"type": "FollowCamera", "shake": "ShakeRig"}]
@@ -67,6 +74,11 @@ def add_flight(scene):
     canvas = find(objects, "Canvas")
     canvas["children"].append(touch_controls())
     canvas["children"].append(target_guide())
+
+    # The mission's music and the nearest units' engines and rotors.
+    objects.append({"name": "Ambience", "components": [{"type": "UnitSounds", "dragon": "Dragon"}], "children": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "theme_mission", "loop": True,
+                                          "playOnStart": True, "volume": 0.35}]}]})
 
     # The arrow on the dragon that points at the finish shows only when the guide says so.
     objects.append({"name": "FinishGuide", "components": [

@@ -143,6 +143,15 @@ TEST_F(LoopbackAudio, PlacedVoicesArePannedAndFadeWithDistance) {
     audio->destroyVoice(v);
   }
 
+  // The master volume governs placed voices as every other.
+  const VoiceId placed = audio->createVoice();
+  audio->placeVoice(placed, {15, 0, 0});
+  audio->play(placed, low, true);
+  audio->setMasterVolume(0.0f);
+  EXPECT_LT(rms(settleAndRender(0.1)), kSilentRms);
+  audio->setMasterVolume(1.0f);
+  audio->destroyVoice(placed);
+
   // Turning the listener round swaps the ears; a one-shot of a placed voice comes from its place.
   audio->setListener({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
   const VoiceId shot = audio->createVoice();
