@@ -41,8 +41,8 @@ if [ "${1:-}" = "--session" ]; then
     echo "playtest: waited $4 s for colour $3 at $1,$2; found ${px:-nothing}"
     return 1
   }
-  # Which way the screen's edge arrow (its fill is 255 236 40, a colour nothing else on the mission's
-  # screen has) tells a player to turn: "left" or "right" by the side of the screen it stands on (one
+  # Which way the screen's edge arrow (its fill is 0 230 255, a colour nothing else on the mission's
+  # screen has: not the sky, the river, the fireballs or the brackets) tells a player to turn: "left" or "right" by the side of the screen it stands on (one
   # at the bottom middle points at something behind: turn right); nothing when no arrow is up or it
   # points straight up.
   arrow_turn() {
@@ -59,7 +59,7 @@ for y in range(0, h, 3):
     row = y * w * 3
     for x in range(0, w, 3):
         i = row + x * 3
-        if abs(px[i] - 255) < 30 and abs(px[i + 1] - 236) < 30 and abs(px[i + 2] - 40) < 40:
+        if px[i] < 40 and abs(px[i + 1] - 230) < 35 and px[i + 2] > 220:
             xs.append(x)
             ys.append(y)
 if len(xs) < 4:

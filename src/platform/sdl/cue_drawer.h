@@ -17,7 +17,7 @@ inline constexpr ImU32 kTarget = IM_COL32(255, 170, 40, 255);
 inline constexpr ImU32 kAimed = IM_COL32(255, 60, 40, 255);
 // The edge arrow's fill: a colour nothing else on the mission's screen uses (the playtest looks
 // for it to know which way to turn).
-inline constexpr ImU32 kArrow = IM_COL32(255, 236, 40, 255);
+inline constexpr ImU32 kArrow = IM_COL32(0, 230, 255, 255);
 inline constexpr ImU32 kWarning = IM_COL32(255, 40, 40, 255);
 }  // namespace cue_colour
 
