@@ -34,7 +34,7 @@ struct Cover {
   float halfWidth;    // degrees each side of the heading
 };
 Cover dragonCover(float h, float back) {
-  return {downAngle(h - 4.5f, back + 5), downAngle(h + 1.5f, back - 3), glm::degrees(std::atan2(8.0f, back))};
+  return {downAngle(h - 4.5f, back + 5), downAngle(h + 1.5f, back - 7), glm::degrees(std::atan2(8.0f, back))};
 }
 // How far (degrees) a point at `down` below the horizontal and `aside` off the heading lies outside
 // the dragon's picture; 0 or less when the dragon covers it.
