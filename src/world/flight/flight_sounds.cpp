@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "audio/sound_manager.h"
 #include "engine/engine.h"
 #include "state/keys.h"
 #include "state/tags.h"
@@ -109,16 +110,21 @@ void UnitSounds::onFrame() {
     distance[at] = d2;
     chosen[at] = i;
   }
+  const SoundManager* manager = SoundManager::Instance();
+  const bool soundOff = manager && manager->soundMode != 1;
   for (std::size_t i = 0; i < units_.size(); ++i) {
     const bool on = std::find(chosen.begin(), chosen.begin() + count, i) != chosen.begin() + count;
     if (on == static_cast<bool>(playing_[i])) continue;
     const engine::SceneObject* u = units_[i].get();
     engine::AudioSource* a = u ? unitSource(*u) : nullptr;
     if (a) {
-      if (on)
+      if (on) {
+        // A unit switched on after the game's sound mode went off was not there to be muted.
+        if (soundOff) a->setMute(true);
         a->play();
-      else
+      } else {
         a->stop();
+      }
     }
     playing_[i] = on;
   }
@@ -129,7 +135,13 @@ void StartSound::describe(engine::ClassDescription<StartSound>& d) {
 }
 
 void StartSound::onStarted() {
-  if (engine::AudioSource* a = object().audioSource(); a && clip) a->playOneShot(clip.name, volume);
+  engine::AudioSource* a = object().audioSource();
+  if (!a) return;
+  if (const SoundManager* manager = SoundManager::Instance(); manager && manager->soundMode != 1) {
+    a->setMute(true);
+    return;
+  }
+  if (clip) a->playOneShot(clip.name, volume);
 }
 
 KORVALEN_REGISTER(DragonSounds);

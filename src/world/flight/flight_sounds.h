@@ -36,7 +36,8 @@ class DragonSounds : public engine::Behaviour {
 
 // Keeps the engines and rotors of the `voices` nearest live units within `range` of the dragon
 // playing (each unit's child "Sound" source) and the rest quiet, so a mission of fifty units costs
-// a handful of voices.
+// a handful of voices. A unit that comes into the mission after the game's sound mode went off
+// (`SoundManager`) plays muted, as the ones there at that moment are.
 class UnitSounds : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(UnitSounds)
  public:
@@ -52,7 +53,9 @@ class UnitSounds : public engine::Behaviour {
   std::vector<unsigned char> playing_;
 };
 
-// Plays `clip` once on its object's source when it starts.
+// Plays `clip` once on its object's source when it starts (a missile's launch). With the game's
+// sound mode off (`SoundManager`) it plays nothing and mutes that source, as the explosion effects
+// stay silent then: a missile launched after the sound was switched off is not heard either.
 class StartSound : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(StartSound)
  public:
