@@ -65,58 +65,64 @@ void edgeFlash(ImDrawList& list, const engine::Rect& screen, float strength) {
   list.AddRectFilledMultiColor({w - band, 0}, {w, h}, clear, edge, edge, clear);
 }
 
+void drawCue(ImDrawList& list, const engine::ScreenCue& c, engine::Vec2 toScreen, float scale, float thick,
+             const UiFonts& fonts) {
+  const ImVec2 at{c.at.x * toScreen.x, c.at.y * toScreen.y};
+  const float size = c.size * toScreen.y;
+  switch (c.kind) {
+    case engine::CueKind::Target:
+      bracket(list, at, size, withAlpha(cue_colour::kTarget, c.strength), thick);
+      break;
+    case engine::CueKind::AimedTarget: {
+      bracket(list, at, size + 6 * scale, withAlpha(cue_colour::kAimed, c.strength), thick + 1);
+      const float top = at.y - size * 0.5f - 10 * scale;
+      list.AddTriangleFilled({at.x - 9 * scale, top - 12 * scale}, {at.x + 9 * scale, top - 12 * scale},
+                             {at.x, top}, cue_colour::kAimed);
+      break;
+    }
+    case engine::CueKind::AimPoint:
+      list.AddCircle(at, size * 0.5f * scale, IM_COL32(0, 0, 0, 120), 20, thick + 2);
+      list.AddCircle(at, size * 0.5f * scale, IM_COL32(255, 255, 255, 200), 20, thick * 0.7f);
+      break;
+    case engine::CueKind::EdgeArrow:
+      arrow(list, at, c.angle, size * scale, withAlpha(cue_colour::kArrow, c.strength));
+      break;
+    case engine::CueKind::MissileWarning: {
+      // A red chevron pointing out towards the missile, and the word beside it, brighter as it nears.
+      const ImU32 red = withAlpha(cue_colour::kWarning, c.strength);
+      arrow(list, at, c.angle, size * scale, red);
+      const ImVec2 label = add(at, along(c.angle), -size * scale * 1.4f);
+      if (c.text)
+        text(list, fonts, 30 * scale, label, withAlpha(IM_COL32(255, 225, 215, 255), c.strength), c.text);
+      break;
+    }
+    case engine::CueKind::KillPopup:
+      if (c.text)
+        text(list, fonts, c.size * scale, at, withAlpha(IM_COL32(255, 230, 150, 255), c.strength), c.text);
+      break;
+    case engine::CueKind::Hint:
+      if (c.text) {
+        const float fs = c.size * scale;
+        const ImVec2 ts = fonts.title->CalcTextSizeA(fs, FLT_MAX, 0.0f, c.text);
+        const float px = 22 * scale, py = 10 * scale;
+        list.AddRectFilled({at.x - ts.x / 2 - px, at.y - ts.y / 2 - py},
+                           {at.x + ts.x / 2 + px, at.y + ts.y / 2 + py},
+                           withAlpha(theme::kToastBack, c.strength * 0.6f), 10 * scale);
+        text(list, fonts, fs, at, withAlpha(IM_COL32(255, 240, 200, 255), c.strength), c.text);
+      }
+      break;
+  }
+}
+
 }  // namespace
 
 void drawScreenCues(ImDrawList& list, const engine::ScreenCues& cues, engine::Vec2 toScreen,
                     const engine::Rect& screen, float scale, const UiFonts& fonts) {
   const float thick = std::max(2.0f, 3.0f * scale);
-  for (const engine::ScreenCue& c : cues) {
-    const ImVec2 at{c.at.x * toScreen.x, c.at.y * toScreen.y};
-    const float size = c.size * toScreen.y;
-    switch (c.kind) {
-      case engine::CueKind::Target:
-        bracket(list, at, size, withAlpha(cue_colour::kTarget, c.strength), thick);
-        break;
-      case engine::CueKind::AimedTarget: {
-        bracket(list, at, size + 6 * scale, withAlpha(cue_colour::kAimed, c.strength), thick + 1);
-        const float top = at.y - size * 0.5f - 10 * scale;
-        list.AddTriangleFilled({at.x - 9 * scale, top - 12 * scale}, {at.x + 9 * scale, top - 12 * scale},
-                               {at.x, top}, cue_colour::kAimed);
-        break;
-      }
-      case engine::CueKind::AimPoint:
-        list.AddCircle(at, size * 0.5f * scale, IM_COL32(0, 0, 0, 120), 20, thick + 2);
-        list.AddCircle(at, size * 0.5f * scale, IM_COL32(255, 255, 255, 200), 20, thick * 0.7f);
-        break;
-      case engine::CueKind::EdgeArrow:
-        arrow(list, at, c.angle, size * scale, withAlpha(cue_colour::kArrow, c.strength));
-        break;
-      case engine::CueKind::MissileWarning: {
-        // A red chevron pointing out towards the missile, and the word beside it, brighter as it nears.
-        const ImU32 red = withAlpha(cue_colour::kWarning, c.strength);
-        arrow(list, at, c.angle, size * scale, red);
-        const ImVec2 label = add(at, along(c.angle), -size * scale * 1.4f);
-        if (c.text)
-          text(list, fonts, 30 * scale, label, withAlpha(IM_COL32(255, 225, 215, 255), c.strength), c.text);
-        break;
-      }
-      case engine::CueKind::KillPopup:
-        if (c.text)
-          text(list, fonts, c.size * scale, at, withAlpha(IM_COL32(255, 230, 150, 255), c.strength), c.text);
-        break;
-      case engine::CueKind::Hint:
-        if (c.text) {
-          const float fs = c.size * scale;
-          const ImVec2 ts = fonts.title->CalcTextSizeA(fs, FLT_MAX, 0.0f, c.text);
-          const float px = 22 * scale, py = 10 * scale;
-          list.AddRectFilled({at.x - ts.x / 2 - px, at.y - ts.y / 2 - py},
-                             {at.x + ts.x / 2 + px, at.y + ts.y / 2 + py},
-                             withAlpha(theme::kToastBack, c.strength * 0.85f), 10 * scale);
-          text(list, fonts, fs, at, withAlpha(IM_COL32(255, 240, 200, 255), c.strength), c.text);
-        }
-        break;
-    }
-  }
+  // Hints first: a bracket or a warning that falls on a hint's box stays on top of it.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const engine::ScreenCue& c : cues)
+      if ((c.kind == engine::CueKind::Hint) == (pass == 0)) drawCue(list, c, toScreen, scale, thick, fonts);
   if (cues.hitFlash > 0) edgeFlash(list, screen, cues.hitFlash);
 }
 
