@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/localhealthenemy.h"
+#include "world/flight/dragon_fire.h"
 #include "world/flight/follow_camera.h"
 #include "world/flight/screen_projection.h"
 #include "world_support.h"
@@ -78,26 +79,32 @@ TEST(FollowCamera, FramesTheNearestTargetClearOfTheDragon) {
 }
 
 // The edge arrow points the way to the nearest live unit once it is out of the picture: to the side
-// it lies, down for one behind, up for one above; a unit in view has a bracket and no arrow.
+// it lies, down for one behind, up for one above; a unit in view has a bracket and no arrow, and the
+// bracket is the aimed one when the fire would go to it (inside the aim assist's cone).
 TEST(TargetGuide, TheEdgeArrowPointsTheWayToTheNearestUnit) {
   struct Case {
     const char* label;
     engine::Vec3 unit;  // from the dragon, which faces +z with the camera behind it
     const char* side;   // "" for no arrow
     int bracketed;
+    int aimed;  // brackets marked as the fire's target
   };
   const Case cases[] = {
-      {"ahead", {0, -5, 80}, "", 1},     {"right, behind", {60, 0, -40}, "right", 0},
-      {"left", {-90, 0, 10}, "left", 0}, {"straight behind", {0, -10, -90}, "down", 0},
-      {"overhead", {0, 80, 6}, "up", 0},
+      {"ahead", {0, -5, 80}, "", 1, 1},
+      {"in view, off the line of fire", {30, -5, 80}, "", 1, 0},
+      {"right, behind", {60, 0, -40}, "right", 0, 0},
+      {"left", {-90, 0, 10}, "left", 0, 0},
+      {"straight behind", {0, -10, -90}, "down", 0, 0},
+      {"overhead", {0, 80, 6}, "up", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TestWorld w;
     auto& dragon = makeDragon(w, {0, 60, 0}, 0);
     dragon.rigidBody()->isKinematic = true;
-    dragon.setActive(true);
+    w.add<world::DragonFire>(dragon);
     makeUnit(w, dragon.position() + c.unit);
+    dragon.setActive(true);
     auto& eye = w.object("Eye");
     eye.addComponent<engine::Camera>();
     eye.setPosition(dragon.position() + engine::Vec3{0, 7, -18});
@@ -111,6 +118,7 @@ TEST(TargetGuide, TheEdgeArrowPointsTheWayToTheNearestUnit) {
     EXPECT_EQ(guide.arrowSide, c.side);
     EXPECT_EQ(guide.arrowShown, *c.side != 0);
     EXPECT_EQ(guide.bracketed, c.bracketed);
+    EXPECT_EQ(w.engine().screenCues().count(engine::CueKind::AimedTarget), static_cast<std::size_t>(c.aimed));
     EXPECT_EQ(w.engine().screenCues().count(engine::CueKind::EdgeArrow), *c.side ? 1u : 0u);
   }
 }
