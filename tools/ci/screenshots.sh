@@ -30,7 +30,7 @@ controls-panel | --scenario tests/window/screens/controls_panel.scenario --frame
 more-screens | --scene MainMenu --frames 3 | not-blank colour 0.35 0.38 0.4 0.46 214 110 26 40 colour 0.6 0.38 0.64 0.46 214 110 26 40 no-colour 0.647 0.38 0.651 0.46 214 110 26 5
 edge-arrow-up | --scenario tests/window/screens/edge_arrow_up.scenario --frames 3 | not-blank colour 0.47 0.09 0.53 0.16 0 230 255 10 no-colour 0 0.2 1 1 0 230 255 1
 target-brackets | --scenario tests/window/screens/target_brackets.scenario --frames 3 | not-blank colour 0.45 0.05 0.51 0.18 255 60 40 3 no-colour 0.45 0.05 0.51 0.18 255 170 40 1 colour 0.52 0.34 0.56 0.4 255 170 40 3
-missile-warning | --scenario tests/window/screens/missile_warning.scenario --frames 3 | not-blank colour 0.11 0.46 0.18 0.58 225 40 40 8 colour 0.4 0 0.6 0.04 215 70 75 50
+missile-warning | --scenario tests/window/screens/missile_warning.scenario --frames 3 | not-blank colour 0.09 0.47 0.15 0.57 255 40 40 8 colour 0.4 0 0.6 0.04 215 70 75 50
 narrow-menu | --scene MainMenuFinal --frames 5 --window 600x700 | not-blank colour 0.24 0.26 0.3 0.32 214 110 26 60 colour 0.7 0.26 0.76 0.32 214 110 26 60
 narrow-level-grid | --scenario tests/window/screens/level_grid.scenario --frames 3 --window 600x700 | not-blank colour 0.09 0.25 0.14 0.31 50 110 200 40 no-colour 0.6 0.25 0.7 0.31 50 110 200 1
 mission-failed | --scenario tests/window/screens/mission_failed.scenario --frames 5 | not-blank colour 0.37 0.49 0.63 0.57 214 110 26 40 no-colour 0.92 0.11 0.98 0.18 214 110 26 5 colour 0.3 0.12 0.7 0.19 242 64 51 5

@@ -91,7 +91,12 @@ void drawCue(ImDrawList& list, const engine::ScreenCue& c, engine::Vec2 toScreen
       // A red chevron pointing out towards the missile, and the word beside it, brighter as it nears.
       const ImU32 red = withAlpha(cue_colour::kWarning, c.strength);
       arrow(list, at, c.angle, size * scale, red);
-      const ImVec2 label = add(at, along(c.angle), -size * scale * 1.4f);
+      // Beside it on the way in from a side; to its right at the top or the bottom, where the way in
+      // is the middle of the picture and the dragon.
+      const ImVec2 d = along(c.angle);
+      const ImVec2 label = std::fabs(d.x) >= std::fabs(d.y) ? add(at, d, -size * scale * 1.4f)
+                                                            : add(add(at, d, -size * scale * 0.6f), {1, 0},
+                                                                  size * scale * 0.6f + 75 * scale);
       if (c.text)
         text(list, fonts, 30 * scale, label, withAlpha(IM_COL32(255, 225, 215, 255), c.strength), c.text);
       break;

@@ -15,6 +15,12 @@
 namespace world {
 
 namespace {
+// The warning's chevron stands this far (a share of the picture's height) inside the screen's edge:
+// just inside the edge arrow, which may point the same way.
+constexpr float kWarningInset = 0.165f;
+// A pop-up keeps this far (pixels) inside the picture, so a wreck just out of view still shows one.
+constexpr float kPopupMargin = 60;
+
 const char* killText(const engine::SceneObject& unit) {
   if (unit.compareTag(tags::heli)) return "HELICOPTER DOWN";
   if (unit.compareTag(tags::ship)) return "BOAT SUNK";
@@ -120,8 +126,9 @@ void CombatFeedback::warn(const engine::SceneObject& flown) {
   const ScreenView view = ScreenView::of(*eye, host().system().screenWidth, host().system().screenHeight);
   const float angle = view.screenAngle(nearest->position());
   const float closeness = 1.0f - std::sqrt(best) / warnRange;
-  host().screenCues().add({engine::CueKind::MissileWarning, view.edgePoint(angle, view.height * 0.22f), 60,
-                           angle, 0.7f + 0.3f * closeness, "MISSILE"});
+  host().screenCues().add({engine::CueKind::MissileWarning,
+                           view.edgePoint(angle, view.height * kWarningInset), 60, angle,
+                           0.7f + 0.3f * closeness, "MISSILE"});
 }
 
 void CombatFeedback::draw() {
@@ -134,6 +141,8 @@ void CombatFeedback::draw() {
     engine::Vec2 px;
     if (p.age < 0 || !view.toScreen(p.at, px)) continue;
     const float f = p.age / popupSeconds;
+    px.x = std::max(std::min(px.x, view.width - kPopupMargin * 3), kPopupMargin * 3);  // the text is wide
+    px.y = std::max(std::min(px.y, view.height - kPopupMargin), kPopupMargin);
     px.y -= 30 + 70 * f;  // rises as it fades
     cues.add({engine::CueKind::KillPopup, px, 30, 0, 1.0f - f * f, p.text});
   }
