@@ -115,6 +115,15 @@ void LateAudio::setListener(engine::AudioVec position, engine::AudioVec forward,
   if (device_) device_->setListener(position, forward, up);
 }
 
+void LateAudio::setVoiceVelocity(engine::VoiceId voice, engine::AudioVec velocity) {
+  auto it = voices_.find(voice);
+  if (device_ && it != voices_.end()) device_->setVoiceVelocity(it->second.real, velocity);
+}
+
+void LateAudio::setListenerVelocity(engine::AudioVec velocity) {
+  if (device_) device_->setListenerVelocity(velocity);
+}
+
 void LateAudio::setMasterVolume(float volume) {
   masterVolume_ = volume;
   if (device_) device_->setMasterVolume(volume);

@@ -46,6 +46,13 @@ class AudioBackend {
     (void)forward;
     (void)up;
   }
+  // How fast a placed voice and the listener move (world units a second): a voice closing in sounds
+  // higher and one drawing away lower, so a missile flying past drops in pitch as it goes.
+  virtual void setVoiceVelocity(VoiceId voice, AudioVec velocity) {
+    (void)voice;
+    (void)velocity;
+  }
+  virtual void setListenerVelocity(AudioVec velocity) { (void)velocity; }
 
   virtual void setMasterVolume(float volume) = 0;
   // The device pause: nothing is heard while paused, and playback resumes where it stopped.

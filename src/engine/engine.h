@@ -249,8 +249,13 @@ class Engine {
   SystemServices system_;
   Overlay overlay_;
   ScreenCues screenCues_;
-  std::vector<ObjectRef> spatialSources_;  // objects whose audio source is heard from their place
+  struct SpatialSource {
+    ObjectRef object;    // its audio source is heard from its place
+    Vec3 last{0, 0, 0};  // that place a frame ago
+  };
+  std::vector<SpatialSource> spatialSources_;
   Vec3 listenerPosition_{0, 0, 0};
+  Vec3 listenerLast_{0, 0, 0};
   Quat listenerRotation_{1, 0, 0, 0};
   bool listenerSet_ = false;
   void placeSpatialVoices();

@@ -191,12 +191,14 @@ void OpenALAudio::placeSource(ALuint source, const Voice& voice) {
   if (voice.placed) {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSource3f(source, AL_POSITION, voice.position.x, voice.position.y, -voice.position.z);
+    alSource3f(source, AL_VELOCITY, voice.velocity.x, voice.velocity.y, -voice.velocity.z);
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
     alSourcef(source, AL_REFERENCE_DISTANCE, kFullLoudness);
     alSourcef(source, AL_MAX_DISTANCE, kFarthest);
   } else {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
   }
 }
@@ -209,6 +211,22 @@ void OpenALAudio::placeVoice(VoiceId id, AudioVec position) {
   voice->position = position;
   placeSource(voice->source, *voice);
   for (const OneShot& shot : voice->oneShots) placeSource(shot.source, *voice);
+}
+
+void OpenALAudio::setVoiceVelocity(VoiceId id, AudioVec velocity) {
+  Voice* voice = findVoice(id);
+  if (!voice) return;
+  makeCurrent();
+  voice->velocity = velocity;
+  if (!voice->placed) return;
+  alSource3f(voice->source, AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+  for (const OneShot& shot : voice->oneShots)
+    alSource3f(shot.source, AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+}
+
+void OpenALAudio::setListenerVelocity(AudioVec velocity) {
+  makeCurrent();
+  alListener3f(AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
 }
 
 void OpenALAudio::setListener(AudioVec position, AudioVec forward, AudioVec up) {

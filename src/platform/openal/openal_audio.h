@@ -42,6 +42,8 @@ class OpenALAudio final : public AudioBackend {
 
   void placeVoice(VoiceId voice, AudioVec position) override;
   void setListener(AudioVec position, AudioVec forward, AudioVec up) override;
+  void setVoiceVelocity(VoiceId voice, AudioVec velocity) override;
+  void setListenerVelocity(AudioVec velocity) override;
   void setMasterVolume(float volume) override;
   void setMasterPause(bool paused) override;
   void update() override;
@@ -64,6 +66,7 @@ class OpenALAudio final : public AudioBackend {
     std::vector<OneShot> oneShots;  // oldest first
     bool placed = false;            // heard from `position` rather than at the listener
     AudioVec position;
+    AudioVec velocity;  // of a placed voice
   };
 
   using RenderFn = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);

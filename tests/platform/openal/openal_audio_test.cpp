@@ -161,6 +161,39 @@ TEST_F(LoopbackAudio, PlacedVoicesArePannedAndFadeWithDistance) {
   EXPECT_GT(toneLevel(mix, kLow, 0), 2 * toneLevel(mix, kLow, 1));
 }
 
+// A placed voice moving towards the listener sounds higher and one moving away lower, by the speed
+// of sound's rule (343.3 units a second); moving across, or along with the listener, leaves the pitch.
+TEST_F(LoopbackAudio, MovingVoicesChangePitch) {
+  struct Case {
+    const char* label;
+    AudioVec voice, listener;  // velocities; the voice is 20 ahead of the listener
+    double heard;              // Hz, of the 300 Hz tone
+  };
+  const Case cases[] = {
+      {"closing in", {0, 0, -85.825f}, {0, 0, 0}, 400},
+      {"drawing away", {0, 0, 68.66f}, {0, 0, 0}, 250},
+      {"passing across", {85.825f, 0, 0}, {0, 0, 0}, 300},
+      {"flying alongside", {0, 0, 50}, {0, 0, 50}, 300},
+  };
+  audio->setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const VoiceId v = audio->createVoice();
+    audio->placeVoice(v, {0, 0, 20});
+    audio->setVoiceVelocity(v, c.voice);
+    audio->setListenerVelocity(c.listener);
+    audio->play(v, low, true);
+    const auto mix = settleAndRender(0.1);
+    const double level = toneLevel(mix, c.heard);
+    EXPECT_GT(level, kHeard);
+    if (c.heard != kLow) {
+      EXPECT_LT(toneLevel(mix, kLow), 0.25 * level);
+    }
+    audio->destroyVoice(v);
+  }
+  audio->setListenerVelocity({0, 0, 0});
+}
+
 TEST_F(LoopbackAudio, MasterVolumeScalesEverything) {
   const VoiceId voice = audio->createVoice();
   audio->play(voice, low, true);
