@@ -6,6 +6,7 @@
 #include "combat/enemy_missile_script.h"
 #include "combat/localhealth_player.h"
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/follow_camera.h"
@@ -38,12 +39,6 @@ void setSide(std::string& field, const char* side) {
   if (field != side) field = side;  // short literals: no allocation
 }
 
-float wrapDegrees(float d) {
-  d = std::fmod(d, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  return d;
-}
 }  // namespace
 
 void CombatFeedback::describe(engine::ClassDescription<CombatFeedback>& d) {
@@ -118,7 +113,8 @@ void CombatFeedback::warn(const engine::SceneObject& flown) {
   const engine::Vec3 d = nearest->position() - at;
   const engine::Vec3 facing = flown.forward();
   warningShown = true;
-  warningBearing = wrapDegrees(glm::degrees(std::atan2(d.x, d.z) - std::atan2(facing.x, facing.z)));
+  warningBearing =
+      engine::wrapDegrees180(glm::degrees(std::atan2(d.x, d.z) - std::atan2(facing.x, facing.z)));
   warningElevation = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
   setSide(warningSide, sideOf(warningBearing));
   const engine::SceneObject* eye = camera.get();

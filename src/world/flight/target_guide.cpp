@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/finish_guide.h"
@@ -23,11 +24,7 @@ constexpr float kArrowInset = 70;
 float headingBearing(const engine::SceneObject& from, engine::Vec3 to) {
   const engine::Vec3 d = to - from.position();
   const engine::Vec3 facing = from.forward();
-  float b = glm::degrees(std::atan2(d.x, d.z) - std::atan2(facing.x, facing.z));
-  b = std::fmod(b, 360.0f);
-  if (b > 180.0f) b -= 360.0f;
-  if (b <= -180.0f) b += 360.0f;
-  return b;
+  return engine::wrapDegrees180(glm::degrees(std::atan2(d.x, d.z) - std::atan2(facing.x, facing.z)));
 }
 }  // namespace
 
