@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/math.h"
+#include "engine/vector.h"
 
 namespace engine {
 

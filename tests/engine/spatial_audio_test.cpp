@@ -57,7 +57,7 @@ TEST(SpatialAudio, VoicesAndTheListenerAreToldHowFastTheyMove) {
         engine::SqliteProgressStore::fileInDataDir(testing_support::freshTempDir("spatial_audio")));
     engine::Engine host({.store = store.get(), .audio = &device, .assetsDir = {}});
     engine::SceneObject& o = host.createObject("Missile");
-    engine::AudioSource& source = o.addAudioSource();
+    engine::AudioSource& source = o.addComponent<engine::AudioSource>();
     source.spatial = true;
     source.clip = "missile_loop";
     o.setPosition({10, 20, 30});

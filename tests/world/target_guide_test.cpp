@@ -61,7 +61,7 @@ TEST(FollowCamera, FramesTheNearestTargetClearOfTheDragon) {
     SCOPED_TRACE(c.label);
     TestWorld w;
     auto& dragon = makeDragon(w, {0, 60, 0}, 0);
-    dragon.rigidBody()->isKinematic = true;
+    dragon.component<engine::RigidBody>()->isKinematic = true;
     dragon.setActive(true);
     makeUnit(w, dragon.position() + c.target);
     auto& rig = w.object("CameraRig");
@@ -101,7 +101,7 @@ TEST(TargetGuide, TheEdgeArrowPointsTheWayToTheNearestUnit) {
     SCOPED_TRACE(c.label);
     TestWorld w;
     auto& dragon = makeDragon(w, {0, 60, 0}, 0);
-    dragon.rigidBody()->isKinematic = true;
+    dragon.component<engine::RigidBody>()->isKinematic = true;
     w.add<world::DragonFire>(dragon);
     makeUnit(w, dragon.position() + c.unit);
     dragon.setActive(true);

@@ -5,8 +5,9 @@
 
 #include "combat/enemy_missile_script.h"
 #include "combat/localhealth_player.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/screen_cues.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/follow_camera.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/screen_cues.h"
 #include "state/keys.h"
 #include "state/tags.h"
 #include "world/flight/mission_units.h"

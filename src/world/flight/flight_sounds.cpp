@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "audio/sound_manager.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
@@ -17,7 +18,7 @@ namespace world {
 namespace {
 engine::AudioSource* sourceOf(const engine::ObjectRef& ref) {
   engine::SceneObject* o = ref.get();
-  return o && o->activeInHierarchy() ? o->audioSource() : nullptr;
+  return o && o->activeInHierarchy() ? o->component<engine::AudioSource>() : nullptr;
 }
 
 void keepPlaying(engine::AudioSource& a, bool on) {
@@ -27,7 +28,7 @@ void keepPlaying(engine::AudioSource& a, bool on) {
 
 engine::AudioSource* unitSource(const engine::SceneObject& unit) {
   for (engine::SceneObject* kid : unit.children())
-    if (kid->name() == "Sound") return kid->audioSource();
+    if (kid->name() == "Sound") return kid->component<engine::AudioSource>();
   return nullptr;
 }
 }  // namespace
@@ -135,7 +136,7 @@ void StartSound::describe(engine::ClassDescription<StartSound>& d) {
 }
 
 void StartSound::onStarted() {
-  engine::AudioSource* a = object().audioSource();
+  engine::AudioSource* a = object().component<engine::AudioSource>();
   if (!a) return;
   if (const SoundManager* manager = SoundManager::Instance(); manager && manager->soundMode != 1) {
     a->setMute(true);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "world/flight/mission_units.h"
 
 namespace world {
@@ -176,7 +177,7 @@ void ShakeSpring::onStarted() { rest = object().position(); }
 engine::Vec3 ShakeSpring::offset() const { return object().position() - rest; }
 
 void ShakeSpring::onFrame() {
-  engine::RigidBody* rb = object().rigidBody();
+  engine::RigidBody* rb = object().component<engine::RigidBody>();
   const float dt = host().time().deltaTime;
   if (!rb || rb->isKinematic || dt <= 0) return;
   engine::Vec3 off = offset();

@@ -8,7 +8,7 @@ namespace world {
 ScreenView ScreenView::of(const engine::SceneObject& camera, int widthPx, int heightPx) {
   ScreenView v;
   camera.worldPose(v.position, v.rotation);
-  const engine::Camera* c = camera.camera();
+  const engine::Camera* c = camera.component<engine::Camera>();
   const float fov = std::clamp(c ? c->fieldOfView : 60.0f, 1.0f, 179.0f);
   v.tanHalfFov = std::tan(glm::radians(fov) * 0.5f);
   v.width = static_cast<float>(std::max(widthPx, 1));

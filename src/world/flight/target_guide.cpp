@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/screen_cues.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/finish_guide.h"
