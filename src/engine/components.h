@@ -99,6 +99,10 @@ struct AudioSource {
   bool playOnStart = false;
   bool spatial = false;  // heard from its object's place in the world (a unit's engine, a missile)
 
+  // Room for the counts of its clip and a one-shot's, so a source first played in a running
+  // mission (a unit's engine coming into earshot) allocates nothing then.
+  AudioSource() { clipPlays.reserve(2); }
+
   void play();
   void stop();
   void playOneShot(const std::string& clipName, float volumeScale = 1.0f);

@@ -42,6 +42,7 @@ Engine::Engine(EngineServices services)
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
   parentsToPrune_.reserve(256);
+  spatialSources_.reserve(256);  // the units' engines and the missiles, placed every frame
   contacts_.reserve(256);
   if (!services_.assetsDir.empty()) {
     library_->open(services_.assetsDir);
