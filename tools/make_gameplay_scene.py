@@ -81,6 +81,9 @@ def unit(kind, name, path, position, rotation):
                         {"type": "lookatplayer", "missilobj": "HomingMissile", "MissilePos": f"{path}/Gun/Muzzle"}],
          "children": [{"name": "Muzzle", "position": vec(0, 0.5, 1.5)}]},
         {"name": "Route", "components": []},
+        # The engine or rotor, heard from where the unit is while it is one of the nearest (UnitSounds).
+        {"name": "Sound", "components": [{"type": "AudioSource", "clip": "rotor_loop" if kind == "heli" else "engine_loop",
+                                          "loop": True, "spatial": True, "volume": 0.8 if kind == "heli" else 0.6}]},
     ]
     fields = {
         "type": health,

@@ -217,7 +217,14 @@ def main_menu_final():
         ]),
         obj(CANVAS, children=[main_panel(), level_panel(), exit_panel(), loading_panel(), showroom_panel(),
                               sound_icons()]),
+        menu_music(),
     ]}
+
+
+def menu_music():
+    """The menu's theme, looping; the menu's sound switch pauses it with every other sound."""
+    return obj("Music", {"type": "AudioSource", "clip": "theme_menu", "loop": True, "playOnStart": True,
+                         "volume": 0.35})
 
 
 def sound_effects():
@@ -305,6 +312,7 @@ def main_menu():
                            "soundofff", size=24),
                 ]),
         ]),
+        menu_music(),
     ]}
 
 

@@ -126,6 +126,7 @@ std::vector<ComponentKind> makeTable() {
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnStart", &AudioSource::playOnStart)
+      .field("spatial", &AudioSource::spatial)
       .field("enabled", &AudioSource::enabled);
   single<Button>(t, "Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
   single<Label>(t, "Label")

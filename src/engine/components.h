@@ -97,6 +97,11 @@ struct AudioSource {
   bool enabled = true;
   bool loop = false;
   bool playOnStart = false;
+  bool spatial = false;  // heard from its object's place in the world (a unit's engine, a missile)
+
+  // Room for the counts of its clip and a one-shot's, so a source first played in a running
+  // mission (a unit's engine coming into earshot) allocates nothing then.
+  AudioSource() { clipPlays.reserve(2); }
 
   void play();
   void stop();

@@ -42,6 +42,7 @@ Engine::Engine(EngineServices services)
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
   parentsToPrune_.reserve(256);
+  spatialSources_.reserve(256);  // the units' engines and the missiles, placed every frame
   contacts_.reserve(256);
   if (!services_.assetsDir.empty()) {
     library_->open(services_.assetsDir);
@@ -682,6 +683,59 @@ void Engine::ensureVoice(AudioSource& source) {
   if (source.voice || !services_.audio) return;
   source.voice = services_.audio->createVoice();
   source.applyGain();
+  if (source.spatial && source.voice && source.owner) {
+    const Vec3 p = source.owner->position();
+    spatialSources_.push_back({source.owner->ref(), p});
+    services_.audio->placeVoice(source.voice, {p.x, p.y, p.z});
+  }
+}
+
+void Engine::setListener(Vec3 position, Quat rotation) {
+  if (!listenerSet_) listenerLast_ = position;
+  listenerPosition_ = position;
+  listenerRotation_ = rotation;
+  listenerSet_ = true;
+}
+
+namespace {
+// How fast a place moved over the frame, for the pitch of what is heard there. Standing time moves
+// nothing, and a jump (a restart, a clone put somewhere) counts as no faster than a missile flies.
+AudioVec velocityOver(Vec3 from, Vec3 to, float dt) {
+  constexpr float kFastest = 150;
+  if (dt <= 0) return {};
+  Vec3 v = (to - from) / dt;
+  const float speed = glm::length(v);
+  if (speed > kFastest) v *= kFastest / speed;
+  return {v.x, v.y, v.z};
+}
+}  // namespace
+
+void Engine::placeSpatialVoices() {
+  if (!services_.audio) return;
+  const float dt = time_.deltaTime;
+  if (listenerSet_) {
+    const Vec3 f = listenerRotation_ * kForward, u = listenerRotation_ * kUp;
+    services_.audio->setListener({listenerPosition_.x, listenerPosition_.y, listenerPosition_.z},
+                                 {f.x, f.y, f.z}, {u.x, u.y, u.z});
+    services_.audio->setListenerVelocity(velocityOver(listenerLast_, listenerPosition_, dt));
+    listenerLast_ = listenerPosition_;
+  }
+  // Objects that are gone leave the list (the last one takes their place: no allocation).
+  for (std::size_t i = 0; i < spatialSources_.size();) {
+    SpatialSource& s = spatialSources_[i];
+    SceneObject* o = s.object.get();
+    AudioSource* a = o ? o->component<AudioSource>() : nullptr;
+    if (!a || !a->voice) {
+      s = spatialSources_.back();
+      spatialSources_.pop_back();
+      continue;
+    }
+    const Vec3 p = o->position();
+    services_.audio->placeVoice(a->voice, {p.x, p.y, p.z});
+    services_.audio->setVoiceVelocity(a->voice, velocityOver(s.last, p, dt));
+    s.last = p;
+    ++i;
+  }
 }
 
 void Engine::frame(float realDelta) {
@@ -703,6 +757,7 @@ void Engine::frame(float realDelta) {
   time_.unscaledTime += realDelta;
   ++time_.frameCount;
 
+  screenCues_.clear();
   // 1. Events handed over by other threads, in arrival order.
   {
     std::lock_guard<std::mutex> lock(posted_->mutex);
@@ -729,6 +784,7 @@ void Engine::frame(float realDelta) {
     if (b->isActiveAndEnabled()) guarded(*b, "overlay pass", [&] { b->onOverlay(); });
   }
   // 8. Commit what the frame changed in the store.
+  placeSpatialVoices();
   if (services_.audio) services_.audio->update();
   if (services_.store) services_.store->commitFrame();
   input_.clearFrameEvents();

@@ -22,6 +22,7 @@
 #include "engine/progress_store.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
+#include "engine/screen_cues.h"
 #include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
@@ -70,6 +71,8 @@ class Engine final : public Host {
   float masterVolume() const override { return masterVolume_; }
   void setMasterPause(bool paused) override;
   bool masterPaused() const override { return masterPaused_; }
+  ScreenCues& screenCues() override { return screenCues_; }
+  void setListener(Vec3 position, Quat rotation) override;
 
   SceneObject* resolve(ObjectRef ref) const override;
   void destroy(ObjectRef ref, float delaySeconds = 0) override;
@@ -101,6 +104,8 @@ class Engine final : public Host {
 
   // What only the host's own code uses.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // The marks the frame's behaviours put over the world, for the window that draws them and for checks.
+  const ScreenCues& screenCues() const { return screenCues_; }
   // Saves the game forced with flush() (the quit's included), beside the end-of-frame commits.
   int storeFlushes() const { return countedStore_.flushes(); }
   // Clones of a template refused (it is missing or failed its check) since the engine started. The
@@ -215,6 +220,17 @@ class Engine final : public Host {
   InputState input_;
   SystemServices system_;
   Overlay overlay_;
+  ScreenCues screenCues_;
+  struct SpatialSource {
+    ObjectRef object;    // its audio source is heard from its place
+    Vec3 last{0, 0, 0};  // that place a frame ago
+  };
+  std::vector<SpatialSource> spatialSources_;
+  Vec3 listenerPosition_{0, 0, 0};
+  Vec3 listenerLast_{0, 0, 0};
+  Quat listenerRotation_{1, 0, 0, 0};
+  bool listenerSet_ = false;
+  void placeSpatialVoices();
   Settings settings_;
   std::map<std::string, Material, std::less<>> sharedMaterials_;
   float fixedStep_ = 1.0f / 60.0f;

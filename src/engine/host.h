@@ -31,6 +31,7 @@ class AudioBackend;
 class FirstAdNetwork;
 class SecondAdNetwork;
 class SceneLibrary;
+class ScreenCues;
 struct Material;
 struct AudioSource;
 struct Button;
@@ -79,6 +80,12 @@ class Host {
   virtual float masterVolume() const = 0;
   virtual void setMasterPause(bool paused) = 0;
   virtual bool masterPaused() const = 0;
+  // Where the player hears the world from (the camera they look through); spatial audio sources are
+  // heard from their objects' places, updated once a frame.
+  virtual void setListener(Vec3 position, Quat rotation) = 0;
+  // The marks over the world this frame (brackets, the edge arrow, warnings; engine/screen_cues.h),
+  // cleared as it begins.
+  virtual ScreenCues& screenCues() = 0;
 
   // Scene objects.
   virtual SceneObject* resolve(ObjectRef ref) const = 0;

@@ -37,6 +37,8 @@ inline constexpr const char* flightSensitivity = "flightSensitivity";    // floa
 inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
 // Graphics quality: 0 low, 1 medium, 2 high; missing until the first run has measured its frames.
 inline constexpr const char* renderQuality = "renderQuality";
+// The new player's flying hints already shown on this install: one bit each (fire 1, dive 2, climb 4).
+inline constexpr const char* flightHintsSeen = "flightHintsSeen";
 
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";

@@ -4,7 +4,7 @@
 # down and back up (the drag must scroll it, as a finger's does), clicks level 1, and once
 # the mission is up the keys fly it as a person presses them: Space held from the start, Down held
 # for 0.75 s after 5.25 s (the dragon starts facing the road vehicle; the dive sweeps the fire over
-# it), and after a pass that misses, Left or Right while the screen's edge marker points that way. It passes when the success panel comes up within 40 s of the mission's
+# it), and after a pass that misses, Left or Right while the screen's edge arrow points that way. It passes when the success panel comes up within 40 s of the mission's
 # start and the progress store holds the 100 cash the mission pays (read after the window closes,
 # which flushes the store). Each button is clicked only once its colour is on screen, so slow frames
 # only make the run longer. The advert networks are switched off (their screens have their own
@@ -41,10 +41,35 @@ if [ "${1:-}" = "--session" ]; then
     echo "playtest: waited $4 s for colour $3 at $1,$2; found ${px:-nothing}"
     return 1
   }
-  # Whether the pixel at $1,$2 is within $4 of the colour $3 ("R G B") now.
-  seen() {
-    px=$(import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1)
-    [ -n "$px" ] && echo "$px $3" | awk '{d=0; for(i=1;i<=3;i++){x=$i-$(i+3); if(x<0)x=-x; if(x>d)d=x} exit !(d<=n)}' n="$4"
+  # Which way the screen's edge arrow (its fill is 0 230 255, a colour nothing else on the mission's
+  # screen has: not the sky, the river, the fireballs or the brackets) tells a player to turn: "left" or "right" by the side of the screen it stands on (one
+  # at the bottom middle points at something behind: turn right); nothing when no arrow is up or it
+  # points straight up.
+  arrow_turn() {
+    import -window root -depth 8 ppm:- 2>/dev/null | python3 -c '
+import re, sys
+d = sys.stdin.buffer.read()
+m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", d)
+if not m:
+    sys.exit(0)
+w, h = int(m.group(1)), int(m.group(2))
+px = d[m.end():]
+xs, ys = [], []
+for y in range(0, h, 3):
+    row = y * w * 3
+    for x in range(0, w, 3):
+        i = row + x * 3
+        if px[i] < 40 and abs(px[i + 1] - 230) < 35 and px[i + 2] > 220:
+            xs.append(x)
+            ys.append(y)
+if len(xs) < 4:
+    sys.exit(0)
+mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+if mx < w / 2 - 20:
+    print("left")
+elif mx > w / 2 + 20 or my > h / 2:
+    print("right")
+'
   }
   wait_log() {
     end=$(($(date +%s) + $2))
@@ -123,18 +148,16 @@ if [ "${1:-}" = "--session" ]; then
     sleep 0.75
     xdotool keyup Down
     shot 5-dive
-    # A pass that misses leaves the vehicle behind: the player turns the way the edge marker points
+    # A pass that misses leaves the vehicle behind: the player turns the way the edge arrow points
     # until it goes, and flies on firing.
     end=$(($(date +%s) + 40))
     until grep -q "mission: success, 100 cash paid" "$out/game.log"; do
       [ "$(date +%s)" -le "$end" ] || { xdotool keyup space; fail; }
-      if seen 1030 200 "54 67 89" 12; then
-        xdotool keydown Right; sleep 0.3; xdotool keyup Right
-      elif seen 40 270 "54 67 89" 12; then
-        xdotool keydown Left; sleep 0.3; xdotool keyup Left
-      else
-        sleep 0.3
-      fi
+      case $(arrow_turn) in
+        right) xdotool keydown Right; sleep 0.3; xdotool keyup Right ;;
+        left) xdotool keydown Left; sleep 0.3; xdotool keyup Left ;;
+        *) sleep 0.3 ;;
+      esac
     done
     xdotool keyup space
   fi

@@ -1,7 +1,8 @@
 """The dragon's flight in "GamePlay": the flight controller and fire attack on the dragon with its
 mouth, the follow camera on the camera rig, the shake rig sprung back to rest, the on-screen sticks
-and fire button, the beacon and arrow that point at the finish once no target is left, and the edge markers that
-say which way the nearest target lies when it is out of sight."""
+and fire button, the beacon and arrow that point at the finish once no target is left, the target brackets
+and the edge arrow that points the way to the nearest target, and the missile warning, hit flash and
+kill pop-ups."""
 from scene_gen.common import component, find, vec
 
 TOUCH = "Canvas/TouchControls"
@@ -31,28 +32,19 @@ def touch_controls():
                 {"name": "FireButton", "components": [ui_rect((1, 1), (-170, -400), 70),
                                                       {"type": "Image", "color": vec(1, 0.4, 0.1, 0.5)},
                                                       {"type": "Label", "text": "FIRE"}]},
-                {"name": "Crosshair", "components": [ui_rect((0.5, 0.5), (0, 0), 12),
-                                                     {"type": "Image", "color": vec(1, 1, 1, 0.7)}]},
             ]}
 
 
-def target_marker(name, anchor, centre, text):
-    return {"name": name, "active": False,
-            "components": [{"type": "UiRect", "anchorMin": vec(*anchor), "anchorMax": vec(*anchor),
-                            "offsetMin": vec(centre[0] - 120, centre[1] - 26),
-                            "offsetMax": vec(centre[0] + 120, centre[1] + 26)},
-                           {"type": "Image", "color": vec(0.05, 0.07, 0.12, 0.7)},
-                           {"type": "Label", "text": text, "fontSize": 30, "color": vec(1, 0.86, 0.3, 1)}]}
-
-
 def target_guide():
-    """Between the top read-outs and the sticks, clear of the FIRE button: the left one below the
-    tally's three lines, the right one above the FIRE button."""
+    """The brackets round the targets in view and the edge arrow that points the way to the nearest
+    one, drawn over the world from what the camera sees; the missile warning, hit flash and kill
+    pop-ups; the new player's flying hints."""
     return {"name": "TargetGuide",
-            "components": [{"type": "TargetGuide", "dragon": "Dragon", "left": "Canvas/TargetGuide/Left",
-                            "right": "Canvas/TargetGuide/Right", "finishGuide": "FinishGuide"}],
-            "children": [target_marker("Left", (0, 0), (150, 270), "<< TARGET"),
-                         target_marker("Right", (1, 0), (-150, 200), "TARGET >>")]}
+            "components": [{"type": "TargetGuide", "dragon": "Dragon", "camera": "CameraRig/MainCamera",
+                            "finishGuide": "FinishGuide"},
+                           {"type": "CombatFeedback", "dragon": "Dragon", "camera": "CameraRig/MainCamera",
+                            "cameraRig": "CameraRig"},
+                           {"type": "FlightHints", "dragon": "Dragon"}]}
 
 
 def add_flight(scene):
@@ -63,6 +55,13 @@ def add_flight(scene):
         {"type": "DragonFire", "mouth": "Dragon/Mouth", "touchControls": TOUCH},
     ]
     dragon["children"].append({"name": "Mouth", "position": vec(0, 0.5, 4)})
+    dragon["components"].append({"type": "DragonSounds", "wings": "Dragon/Sounds/Wings", "wind": "Dragon/Sounds/Wind",
+                                 "fire": "Dragon/Sounds/Fire"})
+    dragon["children"].append({"name": "Sounds", "children": [
+        {"name": "Wings", "components": [{"type": "AudioSource", "volume": 0.7}]},
+        {"name": "Wind", "components": [{"type": "AudioSource", "clip": "wind_loop", "loop": True, "volume": 0.1}]},
+        {"name": "Fire", "components": [{"type": "AudioSource", "clip": "fire_loop", "loop": True, "volume": 0.7}]},
+    ]})
 
     rig = find(objects, "CameraRig")
     rig["components"] = [{"type": "FollowCamera", "shake": "ShakeRig"}]
@@ -75,6 +74,11 @@ def add_flight(scene):
     canvas = find(objects, "Canvas")
     canvas["children"].append(touch_controls())
     canvas["children"].append(target_guide())
+
+    # The mission's music and the nearest units' engines and rotors.
+    objects.append({"name": "Ambience", "components": [{"type": "UnitSounds", "dragon": "Dragon"}], "children": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "theme_mission", "loop": True,
+                                          "playOnStart": True, "volume": 0.35}]}]})
 
     # The arrow on the dragon that points at the finish shows only when the guide says so.
     objects.append({"name": "FinishGuide", "components": [

@@ -114,6 +114,24 @@ bool LateAudio::isPlaying(engine::VoiceId voice) const {
   return it->second.loopClip != 0;
 }
 
+void LateAudio::placeVoice(engine::VoiceId voice, engine::AudioVec position) {
+  auto it = voices_.find(voice);
+  if (device_ && it != voices_.end()) device_->placeVoice(it->second.real, position);
+}
+
+void LateAudio::setListener(engine::AudioVec position, engine::AudioVec forward, engine::AudioVec up) {
+  if (device_) device_->setListener(position, forward, up);
+}
+
+void LateAudio::setVoiceVelocity(engine::VoiceId voice, engine::AudioVec velocity) {
+  auto it = voices_.find(voice);
+  if (device_ && it != voices_.end()) device_->setVoiceVelocity(it->second.real, velocity);
+}
+
+void LateAudio::setListenerVelocity(engine::AudioVec velocity) {
+  if (device_) device_->setListenerVelocity(velocity);
+}
+
 void LateAudio::setMasterVolume(float volume) {
   masterVolume_ = volume;
   if (device_) device_->setMasterVolume(volume);

@@ -36,6 +36,11 @@ class LateAudio final : public engine::AudioBackend {
   void playOneShot(engine::VoiceId voice, engine::ClipId clip, float volumeScale) override;
   void setGain(engine::VoiceId voice, float gain) override;
   bool isPlaying(engine::VoiceId voice) const override;
+  // Places and listener are passed on once the device is there (they are set again every frame).
+  void placeVoice(engine::VoiceId voice, engine::AudioVec position) override;
+  void setListener(engine::AudioVec position, engine::AudioVec forward, engine::AudioVec up) override;
+  void setVoiceVelocity(engine::VoiceId voice, engine::AudioVec velocity) override;
+  void setListenerVelocity(engine::AudioVec velocity) override;
   void setMasterVolume(float volume) override;
   void setMasterPause(bool paused) override;
   // Takes the device over as soon as it is open (never waiting), then updates it.

@@ -177,7 +177,66 @@ ALuint OpenALAudio::acquireSource() {
 void OpenALAudio::releaseSource(ALuint source) {
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
+  placeSource(source, Voice{});  // the next voice to take it starts at the listener
   freeSources_.push_back(source);
+}
+
+namespace {
+// A placed sound is at full loudness within this distance (world units) and falls off as one over
+// the distance beyond it, no further than the far distance.
+constexpr float kFullLoudness = 20.0f;
+constexpr float kFarthest = 700.0f;
+}  // namespace
+
+// OpenAL's axes are right-handed (ahead is -z); the game's world looks along +z with +x on the
+// right, so z changes sign on the way in.
+void OpenALAudio::placeSource(ALuint source, const Voice& voice) {
+  if (voice.placed) {
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSource3f(source, AL_POSITION, voice.position.x, voice.position.y, -voice.position.z);
+    alSource3f(source, AL_VELOCITY, voice.velocity.x, voice.velocity.y, -voice.velocity.z);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+    alSourcef(source, AL_REFERENCE_DISTANCE, kFullLoudness);
+    alSourcef(source, AL_MAX_DISTANCE, kFarthest);
+  } else {
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  }
+}
+
+void OpenALAudio::placeVoice(VoiceId id, AudioVec position) {
+  Voice* voice = findVoice(id);
+  if (!voice) return;
+  makeCurrent();
+  voice->placed = true;
+  voice->position = position;
+  placeSource(voice->source, *voice);
+  for (const OneShot& shot : voice->oneShots) placeSource(shot.source, *voice);
+}
+
+void OpenALAudio::setVoiceVelocity(VoiceId id, AudioVec velocity) {
+  Voice* voice = findVoice(id);
+  if (!voice) return;
+  makeCurrent();
+  voice->velocity = velocity;
+  if (!voice->placed) return;
+  alSource3f(voice->source, AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+  for (const OneShot& shot : voice->oneShots)
+    alSource3f(shot.source, AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+}
+
+void OpenALAudio::setListenerVelocity(AudioVec velocity) {
+  makeCurrent();
+  alListener3f(AL_VELOCITY, velocity.x, velocity.y, -velocity.z);
+}
+
+void OpenALAudio::setListener(AudioVec position, AudioVec forward, AudioVec up) {
+  makeCurrent();
+  alListener3f(AL_POSITION, position.x, position.y, -position.z);
+  const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
+  alListenerfv(AL_ORIENTATION, orientation);
 }
 
 // Master pause. A real device with ALC_SOFT_pause_device is paused as a whole: its mixer stops, sources
@@ -290,6 +349,7 @@ void OpenALAudio::playOneShot(VoiceId id, ClipId clip, float volumeScale) {
     if (source == 0) return;
   }
   const float scale = nonNegative(volumeScale);
+  placeSource(source, *voice);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->second));
   alSourcei(source, AL_LOOPING, AL_FALSE);
   alSourcef(source, AL_GAIN, voice->gain * scale);

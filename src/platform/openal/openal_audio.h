@@ -44,6 +44,10 @@ class OpenALAudio final : public AudioBackend {
   // True while the main clip or any one-shot plays; a master pause does not end playback.
   bool isPlaying(VoiceId voice) const override;
 
+  void placeVoice(VoiceId voice, AudioVec position) override;
+  void setListener(AudioVec position, AudioVec forward, AudioVec up) override;
+  void setVoiceVelocity(VoiceId voice, AudioVec velocity) override;
+  void setListenerVelocity(AudioVec velocity) override;
   void setMasterVolume(float volume) override;
   void setMasterPause(bool paused) override;
   void update() override;
@@ -64,6 +68,9 @@ class OpenALAudio final : public AudioBackend {
     ALuint source = 0;
     float gain = 1.0f;
     std::vector<OneShot> oneShots;  // oldest first
+    bool placed = false;            // heard from `position` rather than at the listener
+    AudioVec position;
+    AudioVec velocity;  // of a placed voice
   };
 
   using RenderFn = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
@@ -74,6 +81,8 @@ class OpenALAudio final : public AudioBackend {
   void makeCurrent() const;
   ALuint acquireSource();
   void releaseSource(ALuint source);
+  // Gives a source its voice's place: in the world, or at the listener.
+  static void placeSource(ALuint source, const Voice& voice);
   // Starts a source, holding it at its start while the sources are held by a master pause.
   void startSource(ALuint source);
   bool sourcePlaying(ALuint source) const;

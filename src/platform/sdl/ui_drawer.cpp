@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "platform/sdl/cue_drawer.h"
 #include "platform/sdl/ui_components.h"
 #include "platform/sdl/ui_shapes.h"
 
@@ -432,6 +433,10 @@ void UiDrawer::draw(engine::Engine& engine, int widthPx, int heightPx, const Tex
   }
 
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  const engine::SystemServices& sys = engine.system();
+  const engine::Vec2 toScreen{sys.screenWidth > 0 ? screen.width / static_cast<float>(sys.screenWidth) : 1.0f,
+                              sys.screenHeight > 0 ? screenH / static_cast<float>(sys.screenHeight) : 1.0f};
+  drawScreenCues(list, engine.screenCues(), toScreen, screen, scale, fonts_);
   drawItems(list, scale, engine.time().frameCount);
   drawOverlay(engine, list, textures);
   if (drawOnTop) drawOnTop(list, screen, scale);

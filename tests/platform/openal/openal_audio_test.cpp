@@ -34,12 +34,12 @@ double rms(const std::vector<float>& mix) {
 }
 
 // Amplitude of `frequency` in the left channel (Goertzel); the test windows hold whole periods.
-double toneLevel(const std::vector<float>& mix, double frequency) {
+double toneLevel(const std::vector<float>& mix, double frequency, int channel = 0) {
   const std::size_t n = mix.size() / 2;
   const double coeff = 2.0 * std::cos(2.0 * std::numbers::pi * frequency / kRate);
   double s1 = 0.0, s2 = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double s0 = mix[2 * i] + coeff * s1 - s2;
+    const double s0 = mix[2 * i + channel] + coeff * s1 - s2;
     s2 = s1;
     s1 = s0;
   }
@@ -99,6 +99,99 @@ TEST_F(LoopbackAudio, ExplosionFromAssetsIsHeardAndEnds) {
   render(1.2);
   EXPECT_FALSE(audio->isPlaying(voice));
   EXPECT_LT(rms(render(0.1)), kSilentRms);
+}
+
+// A placed voice is heard from its place: panned to the listener's side it is on, quieter far away;
+// its one-shots go with it; a voice never placed plays in the middle at full loudness.
+TEST_F(LoopbackAudio, PlacedVoicesArePannedAndFadeWithDistance) {
+  audio->setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  const VoiceId centred = audio->createVoice();
+  audio->play(centred, low, true);
+  auto mix = settleAndRender(0.1);
+  const double middle = toneLevel(mix, kLow, 0);
+  EXPECT_GT(middle, kHeard);
+  EXPECT_NEAR(toneLevel(mix, kLow, 1), middle, 0.05 * middle);
+  audio->stop(centred);
+
+  struct Case {
+    const char* label;
+    AudioVec at;
+    bool louderLeft, louderRight;
+    double atMost;  // of the centred level, summed over both ears
+  };
+  const Case cases[] = {
+      {"right, near", {15, 0, 0}, false, true, 1.5},
+      {"left, near", {-15, 0, 0}, true, false, 1.5},
+      {"ahead, far", {0, 0, 300}, false, false, 0.15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const VoiceId v = audio->createVoice();
+    audio->placeVoice(v, c.at);
+    audio->play(v, low, true);
+    mix = settleAndRender(0.1);
+    const double left = toneLevel(mix, kLow, 0), right = toneLevel(mix, kLow, 1);
+    if (c.louderRight) {
+      EXPECT_GT(right, 2 * left);
+    } else if (c.louderLeft) {
+      EXPECT_GT(left, 2 * right);
+    } else {
+      EXPECT_NEAR(left, right, 0.2 * (left + right) + 1e-4);
+    }
+    EXPECT_LT(left + right, c.atMost * 2 * middle);
+    EXPECT_GT(left + right, kSilent);
+    audio->destroyVoice(v);
+  }
+
+  // The master volume governs placed voices as every other.
+  const VoiceId placed = audio->createVoice();
+  audio->placeVoice(placed, {15, 0, 0});
+  audio->play(placed, low, true);
+  audio->setMasterVolume(0.0f);
+  EXPECT_LT(rms(settleAndRender(0.1)), kSilentRms);
+  audio->setMasterVolume(1.0f);
+  audio->destroyVoice(placed);
+
+  // Turning the listener round swaps the ears; a one-shot of a placed voice comes from its place.
+  audio->setListener({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+  const VoiceId shot = audio->createVoice();
+  audio->placeVoice(shot, {15, 0, 0});
+  audio->playOneShot(shot, low, 1.0f);
+  mix = settleAndRender(0.1);
+  EXPECT_GT(toneLevel(mix, kLow, 0), 2 * toneLevel(mix, kLow, 1));
+}
+
+// A placed voice moving towards the listener sounds higher and one moving away lower, by the speed
+// of sound's rule (343.3 units a second); moving across, or along with the listener, leaves the pitch.
+TEST_F(LoopbackAudio, MovingVoicesChangePitch) {
+  struct Case {
+    const char* label;
+    AudioVec voice, listener;  // velocities; the voice is 20 ahead of the listener
+    double heard;              // Hz, of the 300 Hz tone
+  };
+  const Case cases[] = {
+      {"closing in", {0, 0, -85.825f}, {0, 0, 0}, 400},
+      {"drawing away", {0, 0, 68.66f}, {0, 0, 0}, 250},
+      {"passing across", {85.825f, 0, 0}, {0, 0, 0}, 300},
+      {"flying alongside", {0, 0, 50}, {0, 0, 50}, 300},
+  };
+  audio->setListener({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const VoiceId v = audio->createVoice();
+    audio->placeVoice(v, {0, 0, 20});
+    audio->setVoiceVelocity(v, c.voice);
+    audio->setListenerVelocity(c.listener);
+    audio->play(v, low, true);
+    const auto mix = settleAndRender(0.1);
+    const double level = toneLevel(mix, c.heard);
+    EXPECT_GT(level, kHeard);
+    if (c.heard != kLow) {
+      EXPECT_LT(toneLevel(mix, kLow), 0.25 * level);
+    }
+    audio->destroyVoice(v);
+  }
+  audio->setListenerVelocity({0, 0, 0});
 }
 
 TEST_F(LoopbackAudio, MasterVolumeScalesEverything) {
@@ -319,34 +412,51 @@ TEST(OpenALAudio, DefaultDeviceOpensOrWarns) {
   EXPECT_EQ(rms(mix), 0.0);
 }
 
+// Every generated sound loads, is audible and not clipped, and stays small (the web build downloads
+// them): the effects mono 22050 Hz, the music mono 11025 Hz. A loop's last sample runs on into its
+// first as smoothly as its own samples follow each other, so it repeats without a click.
 TEST(ShippedSounds, EveryGeneratedSoundLoads) {
   Log::setEcho(false);
   auto audio = OpenALAudio::openLoopback(kRate);
   ASSERT_NE(audio, nullptr);
   const std::filesystem::path folder = KORVALEN_ASSETS_DIR "/sounds";
-  for (const char* name : {"click.wav", "success.wav", "failure.wav", "explosion.wav", "explosion_short.wav",
-                           "pain.wav", "collision.wav"}) {
+  for (const char* name :
+       {"click.wav", "success.wav", "failure.wav", "explosion.wav", "explosion_short.wav", "pain.wav",
+        "collision.wav", "fire_loop.wav", "missile_launch.wav", "missile_loop.wav", "rotor_loop.wav",
+        "engine_loop.wav", "wing_beat.wav", "wind_loop.wav", "theme_menu.wav", "theme_mission.wav"}) {
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
   }
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".wav") continue;
     const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    const bool music = name.rfind("theme_", 0) == 0;
+    const bool loop = music || name.find("_loop.wav") != std::string::npos;
     SCOPED_TRACE(path);
     WavSound sound;
     std::string error;
     ASSERT_TRUE(readWav(path, sound, error)) << error;
-    EXPECT_EQ(sound.sampleRate, 22050);
+    EXPECT_EQ(sound.sampleRate, music ? 11025 : 22050);
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.bitsPerSample, 16);
-    EXPECT_LT(entry.file_size(), 100u * 1024u);
-    int peak = 0;
-    for (std::size_t i = 0; i + 1 < sound.samples.size(); i += 2) {
-      std::int16_t v;
-      std::memcpy(&v, &sound.samples[i], 2);
-      peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LT(entry.file_size(), (music ? 200u : 100u) * 1024u);
+    std::vector<int> v(sound.samples.size() / 2);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      std::int16_t x;
+      std::memcpy(&x, &sound.samples[2 * i], 2);
+      v[i] = x;
+    }
+    ASSERT_GT(v.size(), 2u);
+    int peak = 0, widestStep = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      peak = std::max(peak, std::abs(v[i]));
+      if (i > 0) widestStep = std::max(widestStep, std::abs(v[i] - v[i - 1]));
     }
     EXPECT_GT(peak, 8000);  // audible, and not clipped either
     EXPECT_LT(peak, 32767);
+    if (loop) {
+      EXPECT_LE(std::abs(v.front() - v.back()), widestStep) << "the loop clicks where it joins";
+    }
     EXPECT_NE(audio->loadClip(path, error), 0u) << error;
   }
 }
