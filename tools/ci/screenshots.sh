@@ -33,8 +33,8 @@ target-brackets | --scenario tests/window/screens/target_brackets.scenario --fra
 missile-warning | --scenario tests/window/screens/missile_warning.scenario --frames 3 | not-blank colour 0.09 0.47 0.15 0.57 255 40 40 8 colour 0.4 0 0.6 0.04 215 70 75 50
 narrow-menu | --scene MainMenuFinal --frames 5 --window 600x700 | not-blank colour 0.24 0.26 0.3 0.32 214 110 26 60 colour 0.7 0.26 0.76 0.32 214 110 26 60
 narrow-level-grid | --scenario tests/window/screens/level_grid.scenario --frames 3 --window 600x700 | not-blank colour 0.09 0.25 0.14 0.31 50 110 200 40 no-colour 0.6 0.25 0.7 0.31 50 110 200 1
-fire-stream | --scenario tests/window/screens/fire_stream.scenario --frames 12 | not-blank colour 0.47 0.47 0.53 0.56 250 165 60 5 colour 0.46 0.52 0.54 0.62 190 60 40 10
-blast-smoke | --scenario tests/window/screens/blast_smoke.scenario --frames 40 | not-blank colour 0.66 0.58 0.8 0.78 240 135 45 3 colour 0.1 0.6 0.9 0.8 130 122 105 1
+fire-stream | --scenario tests/window/screens/fire_stream.scenario --frames 12 | not-blank colour 0.48 0.33 0.52 0.45 250 165 60 5 colour 0.46 0.52 0.54 0.62 190 60 40 10
+blast-smoke | --scenario tests/window/screens/blast_smoke.scenario --frames 40 | not-blank colour 0.66 0.42 0.76 0.54 240 135 45 3 colour 0.15 0.38 0.8 0.6 130 122 105 1
 dragon-shadow | --scenario tests/window/screens/dragon_shadow.scenario --frames 3 | not-blank darker 0.449 0.743 0.48 0.778 0.6 0.745 0.69 0.785 0.75 colour 0.46 0.55 0.54 0.66 190 60 40 10
 mission-failed | --scenario tests/window/screens/mission_failed.scenario --frames 5 | not-blank colour 0.37 0.49 0.63 0.57 214 110 26 40 no-colour 0.92 0.11 0.98 0.18 214 110 26 5 colour 0.3 0.12 0.7 0.19 242 64 51 5
 '
