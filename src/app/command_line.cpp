@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +40,22 @@ const char* const kUsage =
     "  --help                show this help\n";
 
 namespace {
+
+// A plain decimal number ("0.02", "1e-3"): no sign, spaces, hexadecimal or words.
+bool plainDecimal(const std::string& v, double& out) {
+#if defined(__cpp_lib_to_chars)
+  const char* end = v.data() + v.size();
+  const auto [ptr, ec] = std::from_chars(v.data(), end, out);
+  return !v.empty() && ec == std::errc() && ptr == end;
+#else
+  // The browser build's C++ library reads no floating-point numbers with from_chars.
+  if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '.')) return false;
+  if (v.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtod(v.c_str(), &end);
+  return end == v.c_str() + v.size();
+#endif
+}
 
 bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out) {
   if (s.empty() || s.size() > 20) return false;
@@ -108,10 +125,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (arg == "--frame-time") {
       if (!value("a number of seconds", v)) return false;
       double t = 0;
-      const char* end = v.data() + v.size();
-      const auto [ptr, ec] = std::from_chars(v.data(), end, t);
       // Below the shortest frame time "seconds" in a scenario would mean billions of frames.
-      if (v.empty() || ec != std::errc() || ptr != end || !(t >= kMinFrameTime) || !(t <= 1))
+      if (!plainDecimal(v, t) || !(t >= kMinFrameTime) || !(t <= 1))
         return error = "--frame-time must be from 0.0001 to 1, not '" + v + "'", false;
       out.frameTime = static_cast<float>(t);
     } else if (arg == "--seed") {

@@ -1,7 +1,5 @@
 #include "app/window_host.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -13,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/scene_files.h"
 #include "platform/ads/simulated_ads.h"
+#include "platform/gl/gl_api.h"
 #include "platform/openal/openal_audio.h"
 #include "platform/sdl/ad_cards.h"
 #include "platform/sdl/demo_label.h"
@@ -37,6 +36,13 @@ using Clock = std::chrono::steady_clock;
 constexpr float kSky[4] = {0.47f, 0.67f, 0.88f, 1.0f};
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr float kLongestFrame = 0.1f;
+
+#ifdef __EMSCRIPTEN__
+// A browser page has no threads: the helpers of open() run there in turn, when their result is taken.
+constexpr std::launch kHelper = std::launch::deferred;
+#else
+constexpr std::launch kHelper = std::launch::async;
+#endif
 
 }  // namespace
 
@@ -79,12 +85,11 @@ bool WindowHost::open(std::string& why) {
     // A shown window plays on the sound card, and its first frames do not wait for it; an off-screen
     // render mixes on the loopback device.
     auto device = std::make_shared<std::future<LateAudio::Device>>(
-        std::async(std::launch::async, [] { return LateAudio::Device(engine::OpenALAudio::openDevice()); }));
+        std::async(kHelper, [] { return LateAudio::Device(engine::OpenALAudio::openDevice()); }));
     hostOptions.outputAudio = [device] { return std::make_unique<LateAudio>(std::move(*device)); };
   }
-  auto host =
-      std::async(std::launch::async, [hostOptions] { return std::make_unique<HeadlessHost>(hostOptions); });
-  auto fonts = std::async(std::launch::async, [] { return sdl::bakeFonts(); });
+  auto host = std::async(kHelper, [hostOptions] { return std::make_unique<HeadlessHost>(hostOptions); });
+  auto fonts = std::async(kHelper, [] { return sdl::bakeFonts(); });
   out_ = std::make_unique<Outputs>();
   const bool windowOpen = out_->window.open(options_.window, why);
   const bool uiReady = windowOpen && out_->ui.init(out_->window.window(), out_->window.glContext(),
@@ -158,11 +163,19 @@ bool WindowHost::open(std::string& why) {
   return true;
 }
 
-void WindowHost::pauseForFocusLoss() {
+void WindowHost::applicationPaused() {
   engine::Engine& e = host_->engine();
   out_->input.releaseAll();
   pauseMission(e);
   e.store().flush();
+}
+
+void WindowHost::notify(const std::string& line, float seconds) { out_->ui.notify(line, seconds); }
+
+void WindowHost::fitTo(int w, int h) {
+  int pw = 0, ph = 0;
+  out_->window.pointSize(pw, ph);
+  if (w > 0 && h > 0 && (w != pw || h != ph)) out_->window.setPointSize(w, h);
 }
 
 void WindowHost::pollEvents() {
@@ -182,11 +195,11 @@ void WindowHost::pollEvents() {
     if (ev.type == SDL_WINDOWEVENT) {
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          pauseForFocusLoss();
+          applicationPaused();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           out_->minimised = true;
-          pauseForFocusLoss();
+          applicationPaused();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -318,27 +331,41 @@ bool WindowHost::step(int frames, float frameTime) {
   return running_;
 }
 
-int WindowHost::run() {
+bool WindowHost::runFrame() {
   engine::Engine& e = host_->engine();
-  auto last = Clock::now();
+  const auto now = Clock::now();
+  if (!framed_) {
+    framed_ = true;
+    lastFrame_ = now;
+  }
+  if (running_) pollEvents();
+  if (!running_) {
+    finish();
+    return false;
+  }
+  const float dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, kLongestFrame);
+  lastFrame_ = now;
+  beforeFrame();
+  e.frame(dt);
+  if (e.quitRequested() || e.system().quitAsked()) {
+    running_ = false;
+    finish();
+    return false;
+  }
+  // Minimised, nothing is seen: the game goes on ticking without drawing.
+  if (!out_->minimised) drawFrame();
+  return true;
+}
+
+int WindowHost::run() {
   const auto capPeriod = options_.fpsCap > 0 ? std::chrono::duration<double>(1.0 / options_.fpsCap)
                                              : std::chrono::duration<double>(0);
-  auto nextFrame = last;
-  while (running_) {
-    pollEvents();
-    if (!running_) break;
-    const auto now = Clock::now();
-    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestFrame);
-    last = now;
-    beforeFrame();
-    e.frame(dt);
-    if (e.quitRequested() || e.system().quitAsked()) break;
+  auto nextFrame = Clock::now();
+  while (runFrame()) {
     if (out_->minimised) {
-      // Nothing is seen: keep the game ticking slowly without drawing.
-      SDL_Delay(50);
+      SDL_Delay(50);  // slowly
       continue;
     }
-    drawFrame();
     if (options_.fpsCap > 0) {
       nextFrame += std::chrono::duration_cast<Clock::duration>(capPeriod);
       const auto t = Clock::now();

@@ -41,6 +41,19 @@ class WindowHost {
   bool sceneFailed() const { return sceneFailed_; }
   // Plays until the player quits; returns the exit code.
   int run();
+  // One frame of run(): input, the frame at the time passed since the last one, drawing. False once
+  // the game or the player asked to quit (the store is flushed then). A browser page's main loop
+  // calls it once a display frame.
+  bool runFrame();
+  // The application went to the background (the window lost focus or was minimised, the page was
+  // hidden): a running mission pauses as its pause button does, held input is let go and the store
+  // is flushed.
+  void applicationPaused();
+  // Shows a one-line notice on screen for a few seconds.
+  void notify(const std::string& line, float seconds = 2.5f);
+  // Makes the window `w` x `h` points, when it is not that size already (a browser page follows the
+  // page's size this way).
+  void fitTo(int w, int h);
   // Steps `frames` frames of `frameTime` seconds each, drawing each one (off screen when the window
   // is hidden). Returns false when the game asked to quit.
   bool step(int frames, float frameTime);
@@ -56,13 +69,14 @@ class WindowHost {
   void beforeFrame();
   void drawFrame();
   void drawAdsAndUi(int w, int h, const std::function<unsigned(std::string_view)>& textures);
-  void pauseForFocusLoss();
   void finish();
 
   WindowRunOptions options_;
   std::unique_ptr<HeadlessHost> host_;
   std::unique_ptr<Outputs> out_;
   bool running_ = true;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  bool framed_ = false;
   bool finished_ = false;
   bool sceneFailed_ = false;
 };

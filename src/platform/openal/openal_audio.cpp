@@ -1,11 +1,10 @@
 #include "platform/openal/openal_audio.h"
 
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "engine/log.h"
+#include "platform/openal/al_extensions.h"
 #include "platform/openal/wav_reader.h"
 
 namespace engine {

@@ -1,0 +1,97 @@
+// korvalen in a browser page: the window host (the same engine, frame and drawing) driven by the
+// page's main loop, on the canvas at the device's pixel ratio, with the store in the folder that the
+// page keeps in IndexedDB. The page's address may ask for a demo flight (?autoplay=N) or switch the
+// advert networks off (?ads=off); the page turns those into the command line.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_run.h"
+#include "app/command_line.h"
+#include "app/window_host.h"
+#include "engine/log.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/sdl/desktop_system.h"
+#include "platform/web/browser_page.h"
+
+namespace {
+
+// Where the page puts the game's files and the store's folder (page.js).
+constexpr const char* kAssets = "/assets";
+constexpr const char* kData = "/data";
+
+app::WindowHost* gHost = nullptr;
+bool gFirstFrame = true;
+
+void frame() {
+  int w = 0, h = 0;
+  web::canvasPoints(w, h);
+  gHost->fitTo(w, h);
+  if (!gHost->runFrame()) {
+    web::syncStore();
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (gFirstFrame) {
+    gFirstFrame = false;
+    web::firstFrameDrawn();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::CommandLine cl;
+  std::string error;
+  if (!app::parseCommandLine(args, cl, error)) {
+    std::fprintf(stderr, "korvalen: %s\n", error.c_str());
+    return 2;
+  }
+  app::WindowRunOptions o;
+  o.host.dataDir = cl.dataDir.empty() ? std::filesystem::path(kData) : cl.dataDir;
+  o.host.assetsDir = cl.assetsDir.empty() ? std::filesystem::path(kAssets) : cl.assetsDir;
+  o.host.seed = cl.seed;
+  o.host.adMode = engine::AdMode::Timed;
+  const std::filesystem::path adsFile = cl.adsFile.empty() ? o.host.assetsDir / "ads.json" : cl.adsFile;
+  if (const auto ads = engine::loadAdSettings(adsFile, error))
+    o.host.ads = *ads;
+  else
+    engine::Log::warning("web: " + error);
+  web::canvasPoints(o.window.width, o.window.height);
+  if (o.window.width < 160 || o.window.height < 160) {
+    o.window.width = 1280;
+    o.window.height = 720;
+  }
+  if (cl.autoplayLevel > 0) {
+    const int level = cl.autoplayLevel;
+    o.startScene = [level](engine::Engine& e) { return app::startAutoplayMission(e, level); };
+    auto demo = std::make_shared<app::AutoplayDemo>();
+    o.beforeFrame = [demo](engine::Engine& e) { demo->beforeFrame(e); };
+  }
+  gHost = new app::WindowHost(o);  // lives as long as the page
+  std::string why;
+  if (!gHost->open(why)) {
+    std::fprintf(stderr, "korvalen: %s\n", why.c_str());
+    return 1;
+  }
+  engine::Engine& e = gHost->host().engine();
+  e.system().onShare = [](const std::string& title, const std::string& link) {
+    web::share(title, link, [](const std::string& line) { gHost->notify(line); });
+  };
+  // Hidden, the page may be closed without a word: pause as a lost focus does, then sync the store.
+  web::onPageHidden([] {
+    gHost->applicationPaused();
+    web::syncStore();
+  });
+  if (web::storeRefused()) {
+    engine::Log::warning("web: the browser refuses to keep the progress store; playing without saving");
+    gHost->notify("This browser keeps no progress (private mode?)", 6.0f);
+  }
+  // Driven by the page's display frames (requestAnimationFrame); main returns and the page lives on.
+  emscripten_set_main_loop(frame, 0, false);
+  return 0;
+}

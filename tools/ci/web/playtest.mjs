@@ -1,0 +1,181 @@
+// The browser playtest of the web build: Debian's Chromium, headless (WebGL 2 on SwiftShader), as a
+// phone held sideways (844x390 points, 3 pixels a point, touch). A new player taps splash -> menu ->
+// PLAY -> SELECT -> level 1, flies it with a finger on the on-screen climb stick (down, for the dive)
+// and then holds FIRE until the success panel; the page is reloaded and the menu shows the 100 cash
+// the mission paid; offline, the page starts again from the service worker's cache; held upright,
+// the page shows the "turn your phone" screen. Each step's screenshot goes to OUT; tools/ci/web.sh
+// checks them by content. A failed flight is flown again by a fresh player, up to three times.
+//
+//   node playtest.mjs SITE OUT
+import fs from 'node:fs';
+import path from 'node:path';
+import {launch} from './browser.mjs';
+import {decodePng} from './png.mjs';
+import {serveSite} from './site_server.mjs';
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error('usage: node playtest.mjs SITE OUT');
+  process.exit(2);
+}
+fs.mkdirSync(out, {recursive: true});
+const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+// Where the player's finger goes, in points of the 844x390 screen, and the colour there that says the
+// element is up (as drawn at 3 pixels a point).
+const PLAY = {x: 422, y: 113, colour: [214, 110, 26]};
+const SELECT = {x: 421, y: 341, colour: [217, 115, 26]};
+const LEVEL1 = {x: 42, y: 111, colour: [51, 115, 191]};  // beside the digit
+const CLIMB_STICK = {x: 751, y: 297};
+const FIRE = {x: 751, y: 173};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+class Player {
+  constructor(browser, name) {
+    this.browser = browser;
+    this.name = name;
+    this.log = [];
+  }
+  async open(url, options = PHONE) {
+    this.context = await this.browser.newContext(options);
+    this.page = await this.context.newPage();
+    this.page.on('console', (m) => this.log.push(m.text()));
+    this.page.on('pageerror', (e) => this.log.push('page error: ' + e.message));
+    this.cdp = await this.context.newCDPSession(this.page);
+    await this.page.goto(url);
+  }
+  async waitLog(text, seconds) {
+    const end = Date.now() + seconds * 1000;
+    for (let seen = 0; Date.now() < end; await sleep(100)) {
+      for (; seen < this.log.length; ++seen)
+        if (this.log[seen].includes(text)) return true;
+    }
+    throw new Error(`waited ${seconds} s for the log line '${text}'`);
+  }
+  async shot(name) {
+    const file = path.join(out, `${this.name}-${name}.png`);
+    const png = await this.page.screenshot({path: file});
+    return decodePng(png);
+  }
+  // Waits until the pixel under a point is near the colour: the element is on screen.
+  async waitColour(spot, seconds, near = 40) {
+    const end = Date.now() + seconds * 1000;
+    let found = null;
+    while (Date.now() < end) {
+      const png = decodePng(await this.page.screenshot());
+      found = png.at(Math.round(spot.x * 3), Math.round(spot.y * 3));
+      if (found.every((v, i) => Math.abs(v - spot.colour[i]) <= near)) return;
+      await sleep(300);
+    }
+    throw new Error(`waited ${seconds} s for colour ${spot.colour} at ${spot.x},${spot.y}; found ${found}`);
+  }
+  async tap(spot) {
+    await this.page.touchscreen.tap(spot.x, spot.y);
+  }
+  async touch(type, x, y) {
+    await this.cdp.send('Input.dispatchTouchEvent',
+                        {type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4}]});
+  }
+  async close() {
+    fs.writeFileSync(path.join(out, `${this.name}.log`), this.log.join('\n') + '\n');
+    await this.context.close();
+  }
+}
+
+// One new player from the splash to the success panel, then the reload. Throws on a failure.
+async function playLevelOne(browser, url, name) {
+  const p = new Player(browser, name);
+  try {
+    await p.open(url + '?ads=off');
+    await p.waitLog('window: first frame drawn', 60);
+    await p.shot('1-splash');
+    await p.waitColour(PLAY, 30);
+    await sleep(500);
+    await p.shot('2-menu');
+    await p.tap(PLAY);
+    await p.waitColour(SELECT, 30);
+    await p.shot('3-showroom');
+    await p.tap(SELECT);
+    await p.waitColour(LEVEL1, 30);
+    await p.shot('4-level-grid');
+    await p.tap(LEVEL1);
+    await p.waitLog('mission: started, level 1', 60);
+    // The finger drags the climb stick down for the dive, lets go, then holds FIRE.
+    await sleep(5000);
+    await p.shot('5-mission');
+    await p.touch('touchStart', CLIMB_STICK.x, CLIMB_STICK.y);
+    await sleep(100);
+    await p.touch('touchMove', CLIMB_STICK.x, CLIMB_STICK.y + 60);
+    await sleep(800);
+    await p.touch('touchEnd');
+    await p.shot('6-dive');
+    await p.touch('touchStart', FIRE.x, FIRE.y);
+    try {
+      await p.waitLog('mission: success, 100 cash paid', 35);
+    } finally {
+      await p.touch('touchEnd');
+    }
+    await p.waitLog('mission: success panel shown', 10);
+    await sleep(1000);
+    await p.shot('7-success');
+    // The store syncs at most a second after the commit; then a reload finds the cash in the menu.
+    await sleep(1500);
+    p.log.push('playtest: reload');
+    await p.page.reload();
+    await p.waitLog('window: first frame drawn', 60);
+    await p.waitColour(PLAY, 30);
+    await sleep(500);
+    await p.shot('8-menu-after-reload');
+    const installed = await p.page.evaluate(async () => {
+      const r = await navigator.serviceWorker.ready;
+      return !!r.active;
+    });
+    if (!installed) throw new Error('the service worker is not active after the reload');
+    // With no network the page starts from the service worker's cache.
+    await p.context.setOffline(true);
+    p.log.push('playtest: offline reload');
+    await p.page.reload();
+    await p.waitLog('window: first frame drawn', 60);
+    await p.waitColour(PLAY, 30);
+    await p.shot('9-offline');
+    await p.context.setOffline(false);
+  } catch (e) {
+    await p.shot('failed').catch(() => {});
+    await p.close();
+    throw e;
+  }
+  await p.close();
+}
+
+async function portrait(browser, url) {
+  const p = new Player(browser, 'portrait');
+  await p.open(url + '?ads=off', {...PHONE, viewport: {width: 390, height: 844}});
+  await p.waitLog('window: first frame drawn', 60);
+  await sleep(500);
+  await p.shot('1-turn-your-phone');
+  const shown = await p.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  await p.close();
+  if (shown === 'none') throw new Error('held upright, the page does not show the turn-your-phone screen');
+}
+
+const {server, url} = await serveSite(site);
+const browser = await launch();
+let code = 1;
+try {
+  await portrait(browser, url);
+  console.log('web playtest: portrait shows the turn-your-phone screen');
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    try {
+      await playLevelOne(browser, url, `player${attempt}`);
+      console.log(`web playtest: level 1 won with touch, the cash kept over a reload, offline start (attempt ${attempt})`);
+      code = 0;
+      break;
+    } catch (e) {
+      console.log(`web playtest: attempt ${attempt} failed: ${e.message}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(code);
