@@ -1,7 +1,8 @@
 // korvalen in a browser page: the window host (the same engine, frame and drawing) driven by the
 // page's main loop, on the canvas at the device's pixel ratio, with the store in the folder that the
 // page keeps in IndexedDB. The page's address may ask for a demo flight (?autoplay=N) or switch the
-// advert networks off (?ads=off); the page turns those into the command line.
+// advert networks off (?ads=off); the page turns those into the command line. ?debug=1 shows the
+// debug overlay (the 3D world's resolution, the frame rate).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     o.window.width = 1280;
     o.window.height = 720;
   }
+  // A weak phone keeps its frame rate: the 3D world gives up resolution first.
+  o.adaptiveResolution = true;
+  o.debugOverlay = web::debugOverlayAsked();
   if (cl.autoplayLevel > 0) {
     const int level = cl.autoplayLevel;
     o.startScene = [level](engine::Engine& e) { return app::startAutoplayMission(e, level); };

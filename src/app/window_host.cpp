@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -21,8 +22,11 @@
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_drawer.h"
 #include "platform/sqlite/sqlite_progress_store.h"
+#include "state/keys.h"
 
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
+#include "platform/gl/resolution_scale.h"
+#include "platform/gl/scaled_target.h"
 #include "platform/gl/scene_renderer.h"
 #endif
 
@@ -58,7 +62,10 @@ struct WindowHost::Outputs {
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   gl::SceneRenderer renderer;
   bool rendererReady = false;
+  gl::ResolutionScale resolution;
+  gl::ScaledTarget scaled;
 #endif
+  float frameSeconds = 0;  // smoothed, for the debug overlay
   // Off-screen target of a hidden window.
   GLuint fbo = 0, colour = 0, depth = 0;
   int width = 0, height = 0;
@@ -106,6 +113,7 @@ bool WindowHost::open(std::string& why) {
   out_->rendererReady = out_->renderer.init(e.library().assetsDir());
   if (!out_->rendererReady)
     engine::Log::warning("window: the 3D renderer did not start; drawing the sky only");
+  if (options_.adaptiveResolution) out_->resolution.start(e.store().getFloat(keys::renderScale, 1.0f));
 #endif
   if (options_.window.hidden) {
     out_->width = options_.window.width;
@@ -243,7 +251,17 @@ void WindowHost::drawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   if (out_->rendererReady) {
-    out_->renderer.draw(e, w, h);
+    const float scale = options_.adaptiveResolution ? out_->resolution.scale() : 1.0f;
+    const int sw = std::max(1, static_cast<int>(w * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(h * scale + 0.5f));
+    if (scale < 1.0f && out_->scaled.bind(sw, sh)) {
+      glViewport(0, 0, sw, sh);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      out_->renderer.draw(e, sw, sh);
+      out_->scaled.blitTo(out_->fbo, w, h);
+    } else {
+      out_->renderer.draw(e, w, h);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, out_->fbo);
     glViewport(0, 0, w, h);
   }
@@ -305,6 +323,17 @@ void WindowHost::drawAdsAndUi(int w, int h, const sdl::TextureLookup& textures) 
   out_->ui.drawOnTop = [&](ImDrawList& list, const engine::Rect& screen, float scale) {
     if (out_->menuDemo.flying() && card.kind == sdl::AdCardView::Kind::None)
       sdl::drawDemoLabel(list, screen, scale, out_->ui.fonts());
+    if (options_.debugOverlay) {
+      char line[96];
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+      const float res = options_.adaptiveResolution ? out_->resolution.scale() : 1.0f;
+#else
+      const float res = 1.0f;
+#endif
+      std::snprintf(line, sizeof line, "3D %d%%  %.0f fps", static_cast<int>(res * 100 + 0.5f),
+                    out_->frameSeconds > 0 ? 1.0f / out_->frameSeconds : 0.0f);
+      sdl::drawDebugLine(list, screen, scale, out_->ui.fonts(), line);
+    }
     action = out_->adCards.draw(list, screen, scale, minTarget, out_->ui.fonts(), card, out_->banners, back);
   };
   out_->ui.draw(e, w, h, textures);
@@ -343,8 +372,18 @@ bool WindowHost::runFrame() {
     finish();
     return false;
   }
-  const float dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, kLongestFrame);
+  const float real = std::chrono::duration<float>(now - lastFrame_).count();
+  const float dt = std::clamp(real, 0.0f, kLongestFrame);
   lastFrame_ = now;
+  out_->frameSeconds += (real - out_->frameSeconds) * 0.05f;
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  if (options_.adaptiveResolution && out_->resolution.frame(real)) {
+    const float scale = out_->resolution.scale();
+    engine::Log::info("window: the 3D world is drawn at " +
+                      std::to_string(static_cast<int>(scale * 100 + 0.5f)) + "% resolution");
+    e.store().setFloat(keys::renderScale, scale);
+  }
+#endif
   beforeFrame();
   e.frame(dt);
   if (e.quitRequested() || e.system().quitAsked()) {

@@ -25,6 +25,11 @@ struct WindowRunOptions {
   // When set, runs each frame after the player's input is written and before the frame: a demo
   // pilot's hand on the controls.
   std::function<void(engine::Engine&)> beforeFrame;
+  // Adaptive resolution: the 3D world is drawn at a lower resolution while frames run long (the UI
+  // stays sharp); the scale is kept in the store for the next start.
+  bool adaptiveResolution = false;
+  // The debug overlay: the 3D world's resolution and the frame rate at the bottom of the screen.
+  bool debugOverlay = false;
   // When the process started, for the start-up time of the first drawn frame.
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };

@@ -32,6 +32,10 @@ inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = 
 inline constexpr const char* flightSensitivity = "flightSensitivity";    // float, 0.25 to 3; 1 by default
 inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
 
+// This device's drawing: the adaptive resolution's last scale of the 3D world (float, 0.35 to 1),
+// where the next start begins (the browser build).
+inline constexpr const char* renderScale = "renderScale";
+
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";
 inline constexpr const char* nextlvl = "nextlvl";

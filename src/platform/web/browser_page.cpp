@@ -40,6 +40,8 @@ EM_JS(void, syncInPage, (), {
 
 EM_JS(int, storeRefusedInPage, (), { return Module.korvalenStoreRefused ? 1 : 0; });
 
+EM_JS(int, debugAskedInPage, (), { return / [? &] debug = 1 /.test(location.search) ? 1 : 0; });
+
 EM_JS(void, firstFrameInPage, (), {
   if (Module.korvalenFirstFrame) Module.korvalenFirstFrame();
 });
@@ -78,6 +80,8 @@ void share(const std::string& title, const std::string& link,
 void syncStore() { syncInPage(); }
 
 bool storeRefused() { return storeRefusedInPage() != 0; }
+
+bool debugOverlayAsked() { return debugAskedInPage() != 0; }
 
 void firstFrameDrawn() { firstFrameInPage(); }
 

@@ -22,6 +22,8 @@ void syncStore();
 // True when the browser refused the store's IndexedDB (private mode, no quota): progress then lives
 // only as long as the page.
 bool storeRefused();
+// True when the page's address asks for the debug overlay (?debug=1).
+bool debugOverlayAsked();
 // Tells the page that the game has drawn its first frame (the loading screen goes).
 void firstFrameDrawn();
 

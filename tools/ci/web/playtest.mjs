@@ -26,7 +26,11 @@ const PLAY = {x: 422, y: 113, colour: [214, 110, 26]};
 const SELECT = {x: 421, y: 341, colour: [217, 115, 26]};
 const LEVEL1 = {x: 42, y: 111, colour: [51, 115, 191]};  // beside the digit
 const CLIMB_STICK = {x: 751, y: 297};
+const STEER_STICK = {x: 91, y: 297};
 const FIRE = {x: 751, y: 173};
+// The screen's edge marker that points at a target left behind: its box, on the right or the left.
+const MARKER_RIGHT = {x: 705, y: 108, colour: [54, 67, 89]};
+const MARKER_LEFT = {x: 22, y: 146, colour: [54, 67, 89]};
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -57,13 +61,16 @@ class Player {
     const png = await this.page.screenshot({path: file});
     return decodePng(png);
   }
+  // The screen at one pixel a point: cheap enough to look at often without slowing the game.
+  async look() {
+    return decodePng(await this.page.screenshot({scale: 'css'}));
+  }
   // Waits until the pixel under a point is near the colour: the element is on screen.
   async waitColour(spot, seconds, near = 40) {
     const end = Date.now() + seconds * 1000;
     let found = null;
     while (Date.now() < end) {
-      const png = decodePng(await this.page.screenshot());
-      found = png.at(Math.round(spot.x * 3), Math.round(spot.y * 3));
+      found = (await this.look()).at(Math.round(spot.x), Math.round(spot.y));
       if (found.every((v, i) => Math.abs(v - spot.colour[i]) <= near)) return;
       await sleep(300);
     }
@@ -72,9 +79,28 @@ class Player {
   async tap(spot) {
     await this.page.touchscreen.tap(spot.x, spot.y);
   }
+  // The fingers on the screen now: {id: {x, y}}; each call sends the whole set, as a touch screen does.
+  async fingers(type, down) {
+    const touchPoints = Object.entries(down).map(([id, f]) => ({x: f.x, y: f.y, id: Number(id), radiusX: 4, radiusY: 4}));
+    await this.cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+  }
   async touch(type, x, y) {
-    await this.cdp.send('Input.dispatchTouchEvent',
-                        {type, touchPoints: type === 'touchEnd' ? [] : [{x, y, id: 1, radiusX: 4, radiusY: 4}]});
+    await this.fingers(type, type === 'touchEnd' ? {} : {1: {x, y}});
+  }
+  // Game seconds go by slower than real ones below 10 frames a second (a frame counts at most 0.1 s):
+  // real seconds for `seconds` of game time at the page's frame rate now.
+  async realSeconds(seconds) {
+    const fps = await this.page.evaluate(() => new Promise((done) => {
+      let n = 0;
+      const t0 = performance.now();
+      const count = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(count) : done(n));
+      requestAnimationFrame(count);
+    }));
+    return seconds / Math.min(1, Math.max(fps, 1) / 10);
+  }
+  seen(png, spot, near) {
+    const found = png.at(Math.round(spot.x), Math.round(spot.y));
+    return found.every((v, i) => Math.abs(v - spot.colour[i]) <= near);
   }
   async close() {
     fs.writeFileSync(path.join(out, `${this.name}.log`), this.log.join('\n') + '\n');
@@ -86,7 +112,7 @@ class Player {
 async function playLevelOne(browser, url, name) {
   const p = new Player(browser, name);
   try {
-    await p.open(url + '?ads=off');
+    await p.open(url + '?ads=off&debug=1');
     await p.waitLog('window: first frame drawn', 60);
     await p.shot('1-splash');
     await p.waitColour(PLAY, 30);
@@ -100,20 +126,39 @@ async function playLevelOne(browser, url, name) {
     await p.shot('4-level-grid');
     await p.tap(LEVEL1);
     await p.waitLog('mission: started, level 1', 60);
-    // The finger drags the climb stick down for the dive, lets go, then holds FIRE.
-    await sleep(5000);
+    // Five seconds of game time in (the mission says so), the finger drags the climb stick down for
+    // the dive, lets go, then holds FIRE.
+    await p.waitLog('mission: win test armed', 60);
     await p.shot('5-mission');
+    const dive = await p.realSeconds(0.8);
     await p.touch('touchStart', CLIMB_STICK.x, CLIMB_STICK.y);
     await sleep(100);
     await p.touch('touchMove', CLIMB_STICK.x, CLIMB_STICK.y + 60);
-    await sleep(800);
+    await sleep(dive * 1000);
     await p.touch('touchEnd');
     await p.shot('6-dive');
-    await p.touch('touchStart', FIRE.x, FIRE.y);
+    // A second finger holds FIRE; after a pass that misses, the first steers the way the screen's
+    // edge marker points until it goes.
+    const fire = {2: FIRE};
+    await p.fingers('touchStart', fire);
     try {
-      await p.waitLog('mission: success, 100 cash paid', 35);
+      const end = Date.now() + 90000;
+      while (!p.log.some((l) => l.includes('mission: success, 100 cash paid'))) {
+        if (Date.now() > end) throw new Error("waited 90 s for the log line 'mission: success, 100 cash paid'");
+        if (p.log.some((l) => l.includes('mission: failure'))) throw new Error('the dragon was brought down');
+        const png = await p.look();
+        const side = p.seen(png, MARKER_RIGHT, 12) ? 1 : p.seen(png, MARKER_LEFT, 12) ? -1 : 0;
+        if (side) {
+          await p.fingers('touchStart', {...fire, 1: STEER_STICK});
+          await p.fingers('touchMove', {...fire, 1: {x: STEER_STICK.x + 50 * side, y: STEER_STICK.y}});
+          await sleep(300 * (await p.realSeconds(1)));
+          await p.fingers('touchEnd', fire);
+        } else {
+          await sleep(200);
+        }
+      }
     } finally {
-      await p.touch('touchEnd');
+      await p.fingers('touchEnd', {});
     }
     await p.waitLog('mission: success panel shown', 10);
     await sleep(1000);
@@ -164,7 +209,8 @@ let code = 1;
 try {
   await portrait(browser, url);
   console.log('web playtest: portrait shows the turn-your-phone screen');
-  for (let attempt = 1; attempt <= 3; ++attempt) {
+  const attempts = Number(process.env.KORVALEN_WEB_ATTEMPTS || 3);
+  for (let attempt = 1; attempt <= attempts; ++attempt) {
     try {
       await playLevelOne(browser, url, `player${attempt}`);
       console.log(`web playtest: level 1 won with touch, the cash kept over a reload, offline start (attempt ${attempt})`);
