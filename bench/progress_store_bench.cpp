@@ -65,6 +65,29 @@ void BM_ProgressStoreCommitTenChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressStoreCommitTenChangedKeys)->Unit(benchmark::kMicrosecond);
 
+// The frame end of a quiet game (a menu): nothing changed, so no SQL, and once per quiet spell a
+// request that the background thread fold the log in. Goal: no heap allocation on the game thread in
+// the quiet frames (a change every 100 frames starts a new spell; its commit is not counted).
+void BM_ProgressStoreQuietFrame(benchmark::State& state) {
+  TempStore temp("quiet");
+  engine::SqliteProgressStore& store = temp.store();
+  std::size_t frames = 0, quietAllocations = 0;
+  for (auto _ : state) {
+    if (++frames % 100 == 0) {
+      store.setInt("coins", static_cast<int>(frames));
+      store.commitFrame();
+      continue;
+    }
+    const std::size_t before = testing_support::allocationCountOnThisThread();
+    store.commitFrame();
+    quietAllocations += testing_support::allocationCountOnThisThread() - before;
+  }
+  state.counters["quiet_allocations"] = static_cast<double>(quietAllocations);
+  state.counters["background_checkpoints"] = store.backgroundCheckpoints();
+  if (!store.persistent()) state.SkipWithError("store did not open a file");
+}
+BENCHMARK(BM_ProgressStoreQuietFrame);
+
 // The tail of the end-of-frame commit over a long session: 100,000 frames, each changing 1 to 10 of
 // the game's flag and counter keys, with the log folded into the file by the background thread as it
 // grows and at a "scene change" every 5,000 frames. Goal: p99.9 and max under 1 ms (no dropped

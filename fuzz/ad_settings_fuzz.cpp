@@ -1,12 +1,13 @@
 // The ad networks' settings file (assets/ads.json or --ads FILE) as anyone might write it: each input
 // is read as the file's text. What is accepted must hold the ranges the settings promise, and what is
-// refused must say which file it was.
+// refused must say which file it was; nothing is taken from a text that gives a key twice.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "duplicate_keys.h"
 #include "platform/ads/ad_settings.h"
 
 namespace {
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings) {
     if (!sound(settings->nimbo) || !sound(settings->quill) || !inRange(settings->interstitialLength, 0, 600))
       std::abort();
+    // A text that says a setting twice, or hides more after a NUL byte, is never believed.
+    if (text.find('\0') != std::string::npos || fuzzing::givesAKeyTwice(text)) std::abort();
   } else if (error.find("fuzz.json") == std::string::npos) {
     std::abort();
   }

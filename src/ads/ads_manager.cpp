@@ -342,16 +342,16 @@ void AdsManager::HandleQuillResult(engine::VideoResult result) {
 void AdsManager::grant(const char* network) {
   engine::ProgressStore& store = host().store();
   const int mode = store.getInt(keys::freecash);
-  if (mode == 10) {
-    store.setInt(keys::freecash, 0);
+  if (mode == keys::kRewardCash) {
+    store.setInt(keys::freecash, keys::kNoRewardPending);
     const int cash = state::cappedSum(store.getInt(keys::totalCash), 100);
     store.setInt(keys::totalCash, cash);
     trace(std::string("granted 100 cash for the ") + network + "'s video (totalCash " + std::to_string(cash) +
           ")");
     return;
   }
-  if (mode == 20) {
-    store.setInt(keys::freecash, 0);
+  if (mode == keys::kRewardLevelSkip) {
+    store.setInt(keys::freecash, keys::kNoRewardPending);
     const int dragon = store.getInt(keys::carselectednow);
     const int level = GuiManagers::lvlNumber;
     std::string outcome = "dragon " + std::to_string(dragon) + " outside the roster: nothing unlocked";
@@ -385,7 +385,7 @@ engine::Sequence AdsManager::lvlLoadSteps() {
     if (lvlLoadFrames_ >= 26) break;
     co_await engine::nextFrame();
   }
-  host().store().setInt(keys::nextlvl, 10);
+  host().store().setInt(keys::nextlvl, keys::kSkipGranted);
   trace("level skip done: loading \"MainMenuFinal\"");
   host().loadSceneAsync("MainMenuFinal");
 }

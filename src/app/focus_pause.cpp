@@ -9,20 +9,18 @@ namespace {
 constexpr const char* kMissionScene = "GamePlay";
 constexpr const char* kPauseHandler = "failedcompletepaused";
 constexpr const char* kPauseOperation = "pausedFN";
-// "pausedd" holds 10 while the pause panel or an end screen is up.
-constexpr int kPanelUp = 10;
 }  // namespace
 
 bool pauseMission(engine::Engine& e) {
   if (e.currentScene() != kMissionScene) return false;
-  if (e.store().getInt(keys::pausedd) == kPanelUp) return false;
+  if (e.store().getInt(keys::pausedd) == keys::kPanelUp) return false;
   for (engine::Behaviour* b : e.behavioursOfClass(kPauseHandler, false)) {
     if (!b->isActiveAndEnabled() || !b->classInfo().operation(kPauseOperation)) continue;
     const engine::ObjectRef object = b->self();
     // Through the frame loop, like a press of the pause button.
     e.post([&e, object] {
       engine::SceneObject* o = object.get();
-      if (!o || e.store().getInt(keys::pausedd) == kPanelUp) return;
+      if (!o || e.store().getInt(keys::pausedd) == keys::kPanelUp) return;
       for (const auto& beh : o->behaviours()) {
         if (beh->classInfo().name != kPauseHandler) continue;
         const engine::OperationInfo* op = beh->classInfo().operation(kPauseOperation);

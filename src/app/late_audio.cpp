@@ -1,7 +1,8 @@
 #include "app/late_audio.h"
 
-#include <fstream>
+#include <vector>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
 
 namespace app {
@@ -47,8 +48,10 @@ engine::ClipId LateAudio::loadClip(const std::string& path, std::string& error) 
   }
   // With no device at all the clip is only a number: nothing is heard. Without the device only the file's
   // presence can be checked now; its content is checked when the device loads it.
-  if (!settled_ && !std::ifstream(path, std::ios::binary)) {
-    error = "cannot open " + path;
+  std::vector<std::uint8_t> none;
+  std::string why;
+  if (!settled_ && engine::readFileHead(path, 0, none, why) != engine::ReadFault::None) {
+    error = path + ": " + why;
     return 0;
   }
   clipPaths_.push_back(path);

@@ -107,6 +107,9 @@ bool WindowHost::open(std::string& why) {
     why = "cannot start the on-screen UI";
     return false;
   }
+  // A store that saves nothing this session says so on screen too, not only in the log.
+  if (const std::string notice = host_->store().playerNotice(); !notice.empty())
+    out_->ui.notify(notice, 12.0f);
   engine::Engine& e = host_->engine();
   out_->textures = std::make_unique<sdl::TextureCache>(e.library().assetsDir());
 #ifdef KORVALEN_HAVE_SCENE_RENDERER

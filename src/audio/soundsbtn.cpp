@@ -4,11 +4,6 @@
 #include "engine/engine.h"
 #include "state/keys.h"
 
-namespace {
-constexpr int kSoundOn = 10;
-constexpr int kSoundOff = 20;
-}  // namespace
-
 void soundsbtn::describe(engine::ClassDescription<soundsbtn>& d) {
   d.field("so", &soundsbtn::so)
       .field("sof", &soundsbtn::sof)
@@ -26,18 +21,18 @@ void soundsbtn::onStarted() {
   if (!store.hasKey(keys::soundd)) {
     show(true);
     host().setMasterVolume(1.0f);
-    store.setInt(keys::soundd, kSoundOn);
+    store.setInt(keys::soundd, keys::kGameSoundOn);
     return;
   }
   // Any other stored value leaves the switch and the volume as the scene set them.
   const int choice = store.getInt(keys::soundd);
-  if (choice == kSoundOn) {
+  if (choice == keys::kGameSoundOn) {
     show(true);
     host().setMasterVolume(1.0f);
-  } else if (choice == kSoundOff) {
+  } else if (choice == keys::kGameSoundOff) {
     show(false);
     host().setMasterVolume(0.0f);
-    store.setInt(keys::soundd, kSoundOff);
+    store.setInt(keys::soundd, keys::kGameSoundOff);
   }
 }
 
@@ -46,14 +41,14 @@ void soundsbtn::soundon() {
   if (auto* sounds = Bgsoundscript::Instance()) sounds->clicksoundplay();
   show(false);
   host().setMasterVolume(0.0f);
-  host().store().setInt(keys::soundd, kSoundOff);
+  host().store().setInt(keys::soundd, keys::kGameSoundOff);
 }
 
 void soundsbtn::soudoff() {
   if (auto* sounds = Bgsoundscript::Instance()) sounds->clicksoundplay();
   show(true);
   host().setMasterVolume(1.0f);
-  host().store().setInt(keys::soundd, kSoundOn);
+  host().store().setInt(keys::soundd, keys::kGameSoundOn);
 }
 
 KORVALEN_REGISTER(soundsbtn);

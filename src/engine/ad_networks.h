@@ -3,13 +3,26 @@
 // handlers attached below always run on the game thread, before any other hook of that frame.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace engine {
 
 // The first network: banner views, an interstitial and a process-wide rewarded video.
-struct AdRequest {};  // a default request, built fresh for every load
+// A default request, built fresh for every load: each one built has its own serial number, so a
+// network can tell a fresh request from one used again.
+struct AdRequest {
+  AdRequest() : serial(++built()) {}
+  std::uint64_t serial;
+
+ private:
+  static std::atomic<std::uint64_t>& built() {
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+  }
+};
 
 enum class BannerSize { FullWidth, MediumRectangle };
 enum class BannerPosition { Top, BottomLeft };
@@ -98,8 +111,16 @@ class ScriptedAds {
   virtual bool finishSecondVideo(VideoResult result, std::string& error) = 0;
 
   virtual bool shown(AdSlot slot) const = 0;
-  // Loads asked of the interstitial or the rewarded video so far.
+  // Loads asked of a banner, the interstitial or the rewarded video so far.
   virtual int loadsRequested(AdSlot slot) const = 0;
+  // The unit identifier the game gave that advert (created with, or last loaded with); "" if none.
+  virtual std::string unitId(AdSlot slot) const = 0;
+  // How often the game initialised the second network, and the game identifier it gave last.
+  virtual int secondInitializations() const = 0;
+  virtual std::string secondGameId() const = 0;
+  // Whether every load so far came with a request of its own (none used twice); `found` says which
+  // was used again.
+  virtual bool requestsDistinct(std::string& found) const = 0;
 };
 
 inline const char* videoResultName(VideoResult result) {

@@ -63,10 +63,26 @@ void AudioSource::applyGain() {
   if (auto* a = owner->host().audio()) a->setGain(voice, (mute || !enabled) ? 0.0f : volume);
 }
 
+void AudioSource::countPlay(const std::string& clipName) {
+  ++plays;
+  lastClip = clipName;
+  for (auto& [name, count] : clipPlays)
+    if (name == clipName) {
+      ++count;
+      return;
+    }
+  clipPlays.emplace_back(clipName, 1);
+}
+
+int AudioSource::playsOf(std::string_view clipName) const {
+  for (const auto& [name, count] : clipPlays)
+    if (name == clipName) return count;
+  return 0;
+}
+
 void AudioSource::play() {
   if (!enabled || !owner || !owner->activeInHierarchy()) return;
-  ++plays;
-  lastClip = clip;
+  countPlay(clip);
   if (auto* a = owner->host().audio()) {
     owner->host().ensureVoice(*this);
     if (ClipId id = owner->host().clipId(clip)) a->play(voice, id, loop);
@@ -80,8 +96,7 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
   if (clipName.empty() || !enabled || !owner || !owner->activeInHierarchy()) return;
-  ++plays;
-  lastClip = clipName;
+  countPlay(clipName);
   if (auto* a = owner->host().audio()) {
     owner->host().ensureVoice(*this);
     if (ClipId id = owner->host().clipId(clipName)) a->playOneShot(voice, id, volumeScale);

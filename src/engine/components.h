@@ -111,7 +111,13 @@ struct AudioSource {
   VoiceId voice = 0;
   int plays = 0;  // every play and one-shot started, so checks can see a sound was asked for
   std::string lastClip;
+  // Plays started per clip, in the order the clips were first played (a clip's first play adds it).
+  std::vector<std::pair<std::string, int>> clipPlays;
+  int playsOf(std::string_view clipName) const;
   void applyGain();
+
+ private:
+  void countPlay(const std::string& clipName);
 };
 
 // A call from a button to a named operation of a behaviour, with an optional argument.

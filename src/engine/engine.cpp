@@ -22,6 +22,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 Engine::Engine(EngineServices services)
     : services_(std::move(services)),
+      countedStore_(services_.store),
       library_(std::make_unique<SceneLibrary>()),
       random_(services_.seed),
       previous_(g_current),
@@ -386,6 +387,23 @@ void Engine::callLater(Behaviour& b, std::string_view operation, float delaySeco
   std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
 }
 
+int Engine::cancelCalls(SceneObject& object) {
+  const ObjectRef ref = object.ref();
+  const auto ownCall = [ref](const Timer& t) { return t.object == ref && t.behaviourIndex >= 0; };
+  const auto before = timers_.size();
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), ownCall), timers_.end());
+  std::make_heap(timers_.begin(), timers_.end(), TimerLater{});
+  int dropped = static_cast<int>(before - timers_.size());
+  for (auto* list : {&sequences_, &newSequences_}) {
+    for (RunningSequence& rs : *list) {
+      if (rs.object != ref || rs.sequence.done()) continue;
+      rs.sequence.reset();
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
 void Engine::runTimers() {
   // Calls scheduled while firing wait for the next frame even when already due.
   const std::uint64_t firstNew = timerOrder_;
@@ -581,6 +599,7 @@ bool Engine::applySceneLoad() {
     Log::error("scene: cannot load '" + name + "'; staying in '" + currentScene_ + "'");
     return false;
   }
+  reportRefusedClones();
   for (auto* r : std::vector<SceneObject*>(roots_)) {
     if (r->kept_ || r->destroying_) continue;
     markDestroying(*r);
@@ -611,6 +630,7 @@ void Engine::quit() {
       }
     });
   }
+  reportRefusedClones();
   quitRequested_ = true;
   store().flush();
 }

@@ -12,6 +12,7 @@
 #include "engine/ad_networks.h"
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
+#include "engine/counted_store.h"
 #include "engine/input.h"
 #include "engine/overlay.h"
 #include "engine/physics_backend.h"
@@ -55,7 +56,9 @@ class Engine {
   static Engine* currentOrNull();
 
   // Services.
-  ProgressStore& store() { return *services_.store; }
+  ProgressStore& store() { return countedStore_; }
+  // Saves the game forced with flush() (the quit's included), beside the end-of-frame commits.
+  int storeFlushes() const { return countedStore_.flushes(); }
   PhysicsBackend* physics() { return services_.physics; }
   AudioBackend* audio() { return services_.audio; }
   FirstAdNetwork* firstAds() { return services_.firstAds; }
@@ -111,6 +114,10 @@ class Engine {
   // Clones a template where its file places its root.
   ObjectRef clone(std::string_view templateName);
   bool hasTemplate(std::string_view templateName) const;
+  // Clones of a template refused (it is missing or failed its check) since the engine started. The
+  // first refusal is logged; the rest are counted and said in one line at the next scene load or quit,
+  // so a spawner that keeps asking does not flood the log.
+  int refusedClones(std::string_view templateName) const;
 
   // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
   void loadScene(std::string_view name);
@@ -134,6 +141,9 @@ class Engine {
   void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
   void startSequence(Behaviour& b, Sequence s);
   std::size_t pendingCalls() const { return timers_.size(); }
+  // Drops every delayed call and timed sequence of the object's behaviours (its own delayed
+  // destruction stays); returns how many were dropped.
+  int cancelCalls(SceneObject& object);
 
   // Clicks a button: runs its bindings when it is active and interactable. False when it was not.
   bool click(Button& button, SceneObject& owner);
@@ -234,6 +244,7 @@ class Engine {
   BodyMotion motionOf(const SceneObject& o) const;
 
   EngineServices services_;
+  CountedStore countedStore_;
   std::unique_ptr<SceneLibrary> library_;
   Time time_;
   Random random_;
@@ -281,6 +292,12 @@ class Engine {
   bool building_ = false;
 
   std::map<std::string, ClipId, std::less<>> clips_;
+  struct RefusedClones {
+    int total = 0;
+    int unreported = 0;  // refused since the last line that said how many
+  };
+  std::map<std::string, RefusedClones, std::less<>> refusedClones_;
+  void reportRefusedClones();
   struct PostedEvents;  // events handed over by other threads, behind their lock
   std::unique_ptr<PostedEvents> posted_;
   std::vector<std::function<void()>> postedSwap_;

@@ -19,6 +19,13 @@ static float wrapDegrees(float a) {
   return a;
 }
 
+float wrapDegrees180(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d <= -180.0f) d += 360.0f;
+  return d;
+}
+
 Vec3 toEulerDegrees(Quat q) {
   // Inverse of y * x * z ordering.
   const glm::mat3 m = glm::mat3_cast(q);

@@ -40,4 +40,9 @@ Quat lookRotation(Vec3 direction, Vec3 up = kUp);
 // Moves `from` towards `to` by at most `maxStep`; a negative step moves away.
 Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep);
 
+// An angle in degrees wrapped into (-180, 180]: the shorter way round, a half turn counted as +180.
+float wrapDegrees180(float degrees);
+// The signed turn in degrees from heading `from` to heading `to`, the shorter way round, in (-180, 180].
+inline float headingDelta(float from, float to) { return wrapDegrees180(to - from); }
+
 }  // namespace engine

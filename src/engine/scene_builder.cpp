@@ -155,6 +155,20 @@ void Engine::buildScene(const SceneDef& def) {
   activateBuilt(roots);
 }
 
+int Engine::refusedClones(std::string_view templateName) const {
+  const auto it = refusedClones_.find(templateName);
+  return it == refusedClones_.end() ? 0 : it->second.total;
+}
+
+void Engine::reportRefusedClones() {
+  for (auto& [name, count] : refusedClones_) {
+    if (count.unreported == 0) continue;
+    Log::warning("scene: " + std::to_string(count.unreported) + " more clones of template '" + name +
+                 "' were refused");
+    count.unreported = 0;
+  }
+}
+
 bool Engine::hasTemplate(std::string_view templateName) const {
   return library_->findTemplate(templateName) != nullptr;
 }
@@ -168,6 +182,13 @@ ObjectRef Engine::clone(std::string_view templateName) {
 ObjectRef Engine::clone(std::string_view templateName, Vec3 position, Quat rotation) {
   const SceneDef* def = library_->findTemplate(templateName);
   if (!def || def->roots.empty()) {
+    auto it = refusedClones_.find(templateName);
+    if (it != refusedClones_.end()) {
+      ++it->second.total;
+      ++it->second.unreported;
+      return {};
+    }
+    refusedClones_.emplace(std::string(templateName), RefusedClones{1, 0});
     if (library_->isUnusableTemplate(templateName))
       Log::warning("scene: template '" + std::string(templateName) +
                    "' failed its check and cannot be cloned");

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <unordered_set>
 
 #include "engine/class_info.h"
 #include "engine/component_kinds.h"
+#include "engine/file_read.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "engine/scene_values.h"
 
@@ -33,11 +32,9 @@ struct Ctx {
 std::string typeName(const json& j) { return j.type_name(); }
 
 // Bounds on nesting, so that hostile files cannot overflow the stack of the recursive walks: objects
-// inside objects, values inside a field, and JSON as a whole (two levels per object, plus its
-// components and their values).
+// inside objects and values inside a field (JSON as a whole is bounded by kMaxJsonDepth).
 constexpr int kMaxObjectDepth = 256;
 constexpr int kMaxValueDepth = 64;
-constexpr int kMaxJsonDepth = 1024;
 
 // Levels of arrays and objects in a value: 0 for a number or string. Stops counting past `limit`.
 int valueDepth(const json& j, int limit) {
@@ -50,101 +47,20 @@ int valueDepth(const json& j, int limit) {
   return deepest + 1;
 }
 
-// The object path for a message, shortened in the middle when it is very deep.
-std::string shortPath(const std::vector<std::string>& names) {
-  std::string path;
-  const size_t n = names.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (n > 8 && i == 3) {
-      path += "/...";
-      i = n - 4;
-      continue;
-    }
-    if (!path.empty()) path += "/";
-    path += names[i];
-  }
-  return path;
-}
-
 // Reads a whole JSON file. Refused with the file (and where known the object and field) named: a
-// folder or missing file, bad JSON, a number beyond double range, nesting deeper than
-// kMaxJsonDepth, and a key given twice in one JSON object (the JSON library would keep the last).
+// folder, FIFO or device, a missing file, one larger than a scene file may be, bad JSON, a NUL byte, a
+// number beyond double range, nesting deeper than kMaxJsonDepth, and a key given twice in one JSON
+// object (the JSON library would keep the last).
 bool readJsonFile(const fs::path& file, const Ctx& ctx, json& out) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (fs::is_directory(status)) {
-    ctx.fail("", "", "is a folder, not a file");
+  std::string text, why;
+  if (readWholeFile(file, kSceneFileLimit, text, why) != ReadFault::None) {
+    ctx.fail("", "", why);
     return false;
   }
-  if (!fs::is_regular_file(status)) {
-    ctx.fail("", "", "cannot open the file");
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    ctx.fail("", "", "cannot read the file");
-    return false;
-  }
-
-  // What the parser is inside: the names of the JSON objects that have a "name", and their keys.
-  struct Open {
-    bool isObject;
-    std::unordered_set<std::string> keys;
-  };
-  std::vector<Open> open;
-  std::vector<std::string> names;  // one per open JSON object ("" until its name is read)
-  std::string lastKey;
-  struct TooDeep {};
-  const size_t before = ctx.errors.size();
-  auto objectPath = [&] {
-    std::vector<std::string> named;
-    for (const auto& n : names)
-      if (!n.empty()) named.push_back(n);
-    return shortPath(named);
-  };
-  auto onEvent = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        if (open.size() >= static_cast<size_t>(kMaxJsonDepth)) throw TooDeep{};
-        open.push_back({event == json::parse_event_t::object_start, {}});
-        if (open.back().isObject) names.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!open.empty()) {
-          if (open.back().isObject) names.pop_back();
-          open.pop_back();
-        }
-        break;
-      case json::parse_event_t::key:
-        lastKey = parsed.get<std::string>();
-        if (!open.empty() && !open.back().keys.insert(lastKey).second)
-          ctx.fail(objectPath(), lastKey, "the key is given twice in one JSON object");
-        break;
-      case json::parse_event_t::value:
-        if (!open.empty() && open.back().isObject && lastKey == "name" && parsed.is_string() &&
-            names.back().empty())
-          names.back() = parsed.get<std::string>();
-        break;
-    }
-    return true;
-  };
-  try {
-    out = json::parse(text, onEvent);
-  } catch (const TooDeep&) {
-    ctx.fail(objectPath(), lastKey, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    return false;
-  } catch (const json::out_of_range& e) {
-    ctx.fail(objectPath(), lastKey, std::string("a number beyond the range of numbers: ") + e.what());
-    return false;
-  } catch (const json::exception& e) {
-    ctx.fail("", "", std::string("not valid JSON: ") + e.what());
-    return false;
-  }
-  return ctx.errors.size() == before;
+  std::vector<JsonFault> faults;
+  if (parseJsonText(text, out, faults)) return true;
+  for (const JsonFault& f : faults) ctx.fail(f.objectPath, f.field, f.what);
+  return false;
 }
 
 bool readVec3(const json& j, Vec3& out) {
@@ -316,158 +232,207 @@ std::shared_ptr<SceneDef> SceneLibrary::readFile(const fs::path& file, bool isTe
   return def;
 }
 
-void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) const {
-  Ctx ctx{def.file, errors};
-  const auto& registry = ClassRegistry::instance();
+namespace {
 
-  auto checkPath = [&](const std::string& objectPath, const std::string& field, const json& v,
-                       const std::string* needComponent, const ObjectDef** out) {
-    if (v.is_null()) return;  // left unassigned
-    if (!v.is_string()) {
-      ctx.fail(objectPath, field, "expected an object path, found " + typeName(v));
+// Checks a read definition against the class registry, the component table, the templates and the
+// clips, one concern a function; each fault is one line naming the file, the object path and the
+// field. The object walk is bounded by kMaxObjectDepth, as readFile bounds the trees it builds.
+class SceneChecker {
+ public:
+  SceneChecker(const SceneLibrary& library, const SceneDef& def, std::vector<std::string>& errors)
+      : library_(library), def_(def), ctx_{def.file, errors}, registry_(ClassRegistry::instance()) {}
+
+  void run() {
+    if (def_.isTemplate) {
+      if (!def_.roots.empty()) object(def_.roots[0], "", 1);
+    } else {
+      for (const auto& r : def_.roots) object(r, "", 1);
+    }
+  }
+
+ private:
+  void object(const ObjectDef& o, const std::string& parentPath, int depth) {
+    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    for (const ComponentDef& c : o.components) {
+      if (const ComponentKind* kind = findComponentKind(c.type))
+        engineComponent(path, c, *kind);
+      else
+        behaviour(path, c);
+    }
+    if (depth >= kMaxObjectDepth && !o.children.empty()) {
+      ctx_.fail(path, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return;
     }
-    const ObjectDef* target = findDef(def, v.get<std::string>());
-    if (!target) {
-      ctx.fail(objectPath, field, "no object at path '" + v.get<std::string>() + "'");
+    for (const auto& child : o.children) object(child, path, depth + 1);
+  }
+
+  // The fields set in a file, without the two every component may carry.
+  template <class Visit>
+  static void setFields(const ComponentDef& c, Visit&& visit) {
+    for (auto it = c.data.begin(); it != c.data.end(); ++it)
+      if (it.key() != "type" && it.key() != "enabled") visit(it.key(), it.value());
+  }
+
+  void engineComponent(const std::string& path, const ComponentDef& c, const ComponentKind& kind) {
+    setFields(c, [&](const std::string& key, const json& v) {
+      const std::string fieldName = c.type + "." + key;
+      if (const ComponentField* f = kind.field(key))
+        field(path, fieldName, *f, v);
+      else
+        ctx_.fail(path, fieldName, "unknown field of " + c.type);
+    });
+  }
+
+  void behaviour(const std::string& path, const ComponentDef& c) {
+    const ClassInfo* info = registry_.find(c.type);
+    if (!info) {
+      ctx_.fail(path, c.type, "unknown component or behaviour class '" + c.type + "'");
       return;
     }
-    if (needComponent && !hasComponent(*target, *needComponent))
-      ctx.fail(objectPath, field,
-               "object '" + v.get<std::string>() + "' has no " + *needComponent + " component");
-    if (out) *out = target;
-  };
+    setFields(c, [&](const std::string& key, const json& v) {
+      const std::string fieldName = c.type + "." + key;
+      const FieldInfo* f = info->field(key);
+      if (!f)
+        ctx_.fail(path, fieldName, "unknown field of " + c.type);
+      else if (f->isStatic)
+        ctx_.fail(path, fieldName, "a class-wide field cannot be set in a scene");
+      else
+        field(path, fieldName, *f, v);
+    });
+  }
 
-  auto checkBindings = [&](const std::string& path, const std::string& fieldName, const json& list) {
-    int i = 0;
-    for (const json& b : list) {
-      const std::string bf = fieldName + "[" + std::to_string(i++) + "]";
-      if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
-        ctx.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
-        continue;
-      }
-      for (auto bi = b.begin(); bi != b.end(); ++bi)
-        if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
-            bi.key() != "string")
-          ctx.fail(path, bf + "." + bi.key(), "unknown binding field");
-      const ObjectDef* target = nullptr;
-      checkPath(path, bf + ".target", b["target"], nullptr, &target);
-      if (!b["class"].is_string() || !b["operation"].is_string()) {
-        ctx.fail(path, bf, "\"class\" and \"operation\" must be strings");
-        continue;
-      }
-      const std::string cls = b["class"].get<std::string>();
-      const std::string opName = b["operation"].get<std::string>();
-      const ClassInfo* info = registry.find(cls);
-      if (!info) {
-        ctx.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
-        continue;
-      }
-      if (target && !hasComponent(*target, cls))
-        ctx.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
-      const OperationInfo* op = info->operation(opName);
-      if (!op) {
-        ctx.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
-        continue;
-      }
-      const bool hasInt = b.contains("int"), hasString = b.contains("string");
-      if (hasInt && !isIntValue(b["int"]))
-        ctx.fail(path, bf + ".int",
-                 "expected an integer from -2147483648 to 2147483647, found " + b["int"].dump());
-      if (hasString && !b["string"].is_string()) ctx.fail(path, bf + ".string", "expected a string");
-      const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
-      if (given != op->arg && !(op->arg == ArgKind::Float && hasInt))
-        ctx.fail(path, bf,
-                 cls + "." + opName + " takes " +
-                     (op->arg == ArgKind::None    ? std::string("no argument")
-                      : op->arg == ArgKind::Int   ? std::string("an int argument")
-                      : op->arg == ArgKind::Float ? std::string("a number argument")
-                                                  : std::string("a string argument")));
-    }
-  };
-
-  // One field of a behaviour or an engine component, whatever its kind.
-  auto checkField = [&](const std::string& path, const std::string& fieldName, const FieldType& f,
-                        const json& v) {
+  // One field of a behaviour or an engine component, whatever its kind: its value's shape first, then
+  // what it names.
+  void field(const std::string& path, const std::string& fieldName, const FieldType& f, const json& v) {
     if (const std::string wrong = valueMismatch(f, v); !wrong.empty()) {
-      ctx.fail(path, fieldName, wrong);
+      ctx_.fail(path, fieldName, wrong);
       return;
     }
     switch (f.kind) {
       case FieldKind::Object:
-        checkPath(path, fieldName, v, nullptr, nullptr);
+        objectPath(path, fieldName, v);
         break;
       case FieldKind::ComponentRef:
-        checkPath(path, fieldName, v, &f.component->name, nullptr);
+        if (const ObjectDef* target = objectPath(path, fieldName, v);
+            target && !hasComponent(*target, f.component->name))
+          ctx_.fail(path, fieldName,
+                    "object '" + v.get<std::string>() + "' has no " + f.component->name + " component");
         break;
       case FieldKind::ObjectArray:
         for (size_t i = 0; i < v.size(); ++i)
-          checkPath(path, fieldName + "[" + std::to_string(i) + "]", v[i], nullptr, nullptr);
+          objectPath(path, fieldName + "[" + std::to_string(i) + "]", v[i]);
         break;
       case FieldKind::Template:
-        if (v.is_string() && !findTemplate(v.get<std::string>()))
-          ctx.fail(path, fieldName, "no template named '" + v.get<std::string>() + "'");
+        if (v.is_string()) templateName(path, fieldName, v.get<std::string>());
         break;
       case FieldKind::TemplateArray:
         for (size_t i = 0; i < v.size(); ++i)
-          if (!v[i].is_string() || !findTemplate(v[i].get<std::string>()))
-            ctx.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
+          if (!v[i].is_string() || !library_.findTemplate(v[i].get<std::string>()))
+            ctx_.fail(path, fieldName + "[" + std::to_string(i) + "]", "no template named " + v[i].dump());
         break;
       case FieldKind::Clip:
       case FieldKind::ClipName:
-        if (v.is_string() && !hasClip(v.get<std::string>()))
-          ctx.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
+        if (v.is_string() && !library_.hasClip(v.get<std::string>()))
+          ctx_.fail(path, fieldName, "no sound clip named '" + v.get<std::string>() + "'");
         break;
       case FieldKind::Bindings:
-        checkBindings(path, fieldName, v);
+        bindings(path, fieldName, v);
         break;
       default:
         break;
     }
-  };
-
-  std::function<void(const ObjectDef&, const std::string&)> walk = [&](const ObjectDef& o,
-                                                                       const std::string& parentPath) {
-    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
-    for (const ComponentDef& c : o.components) {
-      if (const ComponentKind* kind = findComponentKind(c.type)) {
-        for (auto it = c.data.begin(); it != c.data.end(); ++it) {
-          if (it.key() == "type" || it.key() == "enabled") continue;
-          const std::string fieldName = c.type + "." + it.key();
-          if (const ComponentField* f = kind->field(it.key()))
-            checkField(path, fieldName, *f, it.value());
-          else
-            ctx.fail(path, fieldName, "unknown field of " + c.type);
-        }
-        continue;
-      }
-      const ClassInfo* info = registry.find(c.type);
-      if (!info) {
-        ctx.fail(path, c.type, "unknown component or behaviour class '" + c.type + "'");
-        continue;
-      }
-      for (auto it = c.data.begin(); it != c.data.end(); ++it) {
-        if (it.key() == "type" || it.key() == "enabled") continue;
-        const std::string fieldName = c.type + "." + it.key();
-        const FieldInfo* f = info->field(it.key());
-        if (!f) {
-          ctx.fail(path, fieldName, "unknown field of " + c.type);
-          continue;
-        }
-        if (f->isStatic) {
-          ctx.fail(path, fieldName, "a class-wide field cannot be set in a scene");
-          continue;
-        }
-        checkField(path, fieldName, *f, it.value());
-      }
-    }
-    for (const auto& child : o.children) walk(child, path);
-  };
-  if (def.isTemplate) {
-    if (!def.roots.empty()) walk(def.roots[0], "");
-  } else {
-    for (const auto& r : def.roots) walk(r, "");
   }
+
+  // A path to another object of the definition: the object, or nullptr when it is left unassigned
+  // (null) or is not there (named as a fault).
+  const ObjectDef* objectPath(const std::string& path, const std::string& fieldName, const json& v) const {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) {
+      ctx_.fail(path, fieldName, "expected an object path, found " + typeName(v));
+      return nullptr;
+    }
+    const ObjectDef* target = findDef(def_, v.get<std::string>());
+    if (!target) ctx_.fail(path, fieldName, "no object at path '" + v.get<std::string>() + "'");
+    return target;
+  }
+
+  void templateName(const std::string& path, const std::string& fieldName, const std::string& name) const {
+    if (!library_.findTemplate(name)) ctx_.fail(path, fieldName, "no template named '" + name + "'");
+  }
+
+  void bindings(const std::string& path, const std::string& fieldName, const json& list) {
+    int i = 0;
+    for (const json& b : list) binding(path, fieldName + "[" + std::to_string(i++) + "]", b);
+  }
+
+  // One call of a button: a target object carrying the class, an operation of that class, and the
+  // argument the operation takes.
+  void binding(const std::string& path, const std::string& bf, const json& b) {
+    if (!b.is_object() || !b.contains("target") || !b.contains("class") || !b.contains("operation")) {
+      ctx_.fail(path, bf, "a binding needs \"target\", \"class\" and \"operation\"");
+      return;
+    }
+    for (auto bi = b.begin(); bi != b.end(); ++bi)
+      if (bi.key() != "target" && bi.key() != "class" && bi.key() != "operation" && bi.key() != "int" &&
+          bi.key() != "string")
+        ctx_.fail(path, bf + "." + bi.key(), "unknown binding field");
+    const ObjectDef* target = objectPath(path, bf + ".target", b["target"]);
+    if (!b["class"].is_string() || !b["operation"].is_string()) {
+      ctx_.fail(path, bf, "\"class\" and \"operation\" must be strings");
+      return;
+    }
+    const std::string cls = b["class"].get<std::string>();
+    const std::string opName = b["operation"].get<std::string>();
+    const ClassInfo* info = registry_.find(cls);
+    if (!info) {
+      ctx_.fail(path, bf + ".class", "unknown behaviour class '" + cls + "'");
+      return;
+    }
+    if (target && !hasComponent(*target, cls))
+      ctx_.fail(path, bf + ".target", "object '" + b["target"].get<std::string>() + "' has no " + cls);
+    const OperationInfo* op = info->operation(opName);
+    if (!op) {
+      ctx_.fail(path, bf + ".operation", cls + " has no operation '" + opName + "'");
+      return;
+    }
+    bindingArgument(path, bf, b, cls + "." + opName, op->arg);
+  }
+
+  void bindingArgument(const std::string& path, const std::string& bf, const json& b,
+                       const std::string& operation, ArgKind takes) const {
+    const bool hasInt = b.contains("int"), hasString = b.contains("string");
+    if (hasInt && !isIntValue(b["int"]))
+      ctx_.fail(path, bf + ".int",
+                "expected an integer from -2147483648 to 2147483647, found " + b["int"].dump());
+    if (hasString && !b["string"].is_string()) ctx_.fail(path, bf + ".string", "expected a string");
+    const ArgKind given = hasInt ? ArgKind::Int : hasString ? ArgKind::String : ArgKind::None;
+    if (given == takes || (takes == ArgKind::Float && hasInt)) return;
+    ctx_.fail(path, bf, operation + " takes " + argumentName(takes));
+  }
+
+  static std::string argumentName(ArgKind kind) {
+    switch (kind) {
+      case ArgKind::None:
+        return "no argument";
+      case ArgKind::Int:
+        return "an int argument";
+      case ArgKind::Float:
+        return "a number argument";
+      default:
+        return "a string argument";
+    }
+  }
+
+  const SceneLibrary& library_;
+  const SceneDef& def_;
+  Ctx ctx_;
+  const ClassRegistry& registry_;
+};
+
+}  // namespace
+
+void SceneLibrary::check(const SceneDef& def, std::vector<std::string>& errors) const {
+  SceneChecker(*this, def, errors).run();
 }
 
 bool SceneLibrary::open(const fs::path& assetsDir) {
@@ -498,6 +463,9 @@ bool SceneLibrary::open(const fs::path& assetsDir) {
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
       ctx.fail("", "scenes", "the build list needs a \"scenes\" array");
     } else {
+      // As in scene files, a field the game does not read is refused rather than ignored.
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scenes") ctx.fail("", it.key(), "unknown build list field");
       int i = 0;
       for (const json& s : j["scenes"]) {
         const std::string field = "scenes[" + std::to_string(i++) + "]";
@@ -506,6 +474,13 @@ bool SceneLibrary::open(const fs::path& assetsDir) {
           ctx.fail("", field, "each entry needs a string \"name\" and \"file\"");
           continue;
         }
+        bool unknown = false;
+        for (auto it = s.begin(); it != s.end(); ++it) {
+          if (it.key() == "name" || it.key() == "file") continue;
+          ctx.fail("", field + "." + it.key(), "unknown field of a build list entry");
+          unknown = true;
+        }
+        if (unknown) continue;
         const std::string file = s["file"].get<std::string>();
         const fs::path rel = fs::path(file).lexically_normal();
         if (file.empty() || rel.has_root_name() || rel.has_root_directory() || rel.empty() ||
@@ -583,10 +558,14 @@ bool SceneLibrary::pictureSize(std::string_view name, int& width, int& height) c
   if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
     return false;
   // The size sits in the PNG header: the signature, then the IHDR chunk's width and height.
-  std::ifstream in(assetsDir_ / "textures" / (std::string(name) + ".png"), std::ios::binary);
-  unsigned char h[24];
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> head;
+  std::string why;
+  if (readFileHead(assetsDir_ / "textures" / (std::string(name) + ".png"), 24, head, why) !=
+          ReadFault::None ||
+      head.size() < 24)
+    return false;
+  const std::uint8_t* h = head.data();
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   for (int i = 0; i < 8; ++i)
     if (h[i] != sig[i]) return false;
   if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;

@@ -1,21 +1,32 @@
 #include "engine/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_read.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace engine {
 
 void Settings::load(const std::string& file) {
   texts_.clear();
-  std::ifstream in(file);
-  if (!in) return;
+  std::string text, why;
+  switch (readWholeFile(file, kSettingsFileLimit, text, why)) {
+    case ReadFault::None:
+      break;
+    case ReadFault::Missing:
+      return;
+    default:
+      Log::error("settings: " + file + ": " + why);
+      return;
+  }
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::error("settings: " + file + ": not valid JSON: " + e.what());
+  std::vector<JsonFault> faults;
+  // A file that contradicts itself (a key given twice) is not half-believed: none of it is kept.
+  if (!parseJsonText(text, j, faults)) {
+    for (const JsonFault& f : faults)
+      Log::error("settings: " + file + (f.keyPath.empty() ? "" : ": key '" + f.keyPath + "'") + ": " +
+                 f.what);
     return;
   }
   if (!j.is_object()) {

@@ -1,6 +1,8 @@
 // The game's settings outside the scenes: one JSON object of named values in the assets folder
-// (settings.json), read when the host opens its assets. A missing file means no settings; a broken one
-// is logged with the file and the key at fault, and its good values are kept.
+// (settings.json), read when the host opens its assets. A missing file means no settings; a value of
+// the wrong kind is logged with the file and the key, and the good values are kept; a file that cannot
+// be read as a whole (a folder, a FIFO, too large, bad JSON, a key given twice) is logged and none of
+// it is kept.
 #pragma once
 
 #include <map>

@@ -15,8 +15,6 @@ using menu::withAds;
 
 namespace {
 constexpr int kPricePerNumber = 1000;
-constexpr int kSkipGranted = 10;  // "nextlvl": a level skip opens the level grid
-constexpr int kSkipUsed = 100;
 constexpr int kLockOverlays = 200;
 constexpr float kGridDelay = 0.1f;
 }  // namespace
@@ -91,9 +89,9 @@ void CameraClass::onStarted() {
   menu::applyMenuSoundSetting(host());
   hideAll(selectBTN);
   store.setInt(keys::allfalse, 10);
-  if (store.getInt(keys::nextlvl) == kSkipGranted) {
+  if (store.getInt(keys::nextlvl) == keys::kSkipGranted) {
     showPanels(CameraclassGO, {0, 1, 0, 0, 0});
-    store.setInt(keys::nextlvl, kSkipUsed);
+    store.setInt(keys::nextlvl, keys::kSkipUsed);
   }
 }
 
@@ -169,7 +167,7 @@ void CameraClass::closeBuyPanel() {
 }
 
 void CameraClass::watchfreeCash() {
-  host().store().setInt(keys::freecash, 10);
+  host().store().setInt(keys::freecash, keys::kRewardCash);
   host().setTimeScale(1.0f);
   playClick();
   withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });

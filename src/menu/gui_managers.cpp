@@ -116,7 +116,7 @@ void GuiManagers::lvlSelection(int lvl) {
 }
 
 void GuiManagers::watchvideo() {
-  host().store().setInt(keys::freecash, 10);
+  host().store().setInt(keys::freecash, keys::kRewardCash);
   host().setTimeScale(1.0f);
   playClick();
   withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });

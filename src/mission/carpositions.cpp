@@ -11,9 +11,9 @@ void carpositions::onCreated() {
   auto& store = host().store();
   const int roster = store.getInt(keys::alplayers);
   size_t which;
-  if (roster == 10)
+  if (roster == keys::kFirstRoster)
     which = 0;
-  else if (roster == 20)
+  else if (roster == keys::kSecondRoster)
     which = 1;
   else
     return;

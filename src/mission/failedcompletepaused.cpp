@@ -65,16 +65,16 @@ void failedcompletepaused::describe(engine::ClassDescription<failedcompletepause
 void failedcompletepaused::onStarted() {
   callLater("lc", kArmingDelay);
   auto& store = host().store();
-  store.setInt(keys::pausedd, 100);
+  store.setInt(keys::pausedd, keys::kPanelDown);
   ONETIME = false;
   isgameover = true;
   store.setInt(keys::completeFirst, 0);
   store.setInt(keys::CompleteFailed, 0);
   // The gameplay sound switch is applied again at every mission start.
   const int sound = store.getInt(keys::soundd);
-  if (sound == 10)
+  if (sound == keys::kGameSoundOn)
     host().setMasterVolume(1);
-  else if (sound == 20)
+  else if (sound == keys::kGameSoundOff)
     host().setMasterVolume(0);
   hideBanners();
   startSequence(everyFrame());
@@ -101,12 +101,12 @@ void failedcompletepaused::frameStep() {
     if (ONETIME) return;
     ONETIME = true;
     compledpanel();
-    store.setInt(keys::pausedd, 10);
+    store.setInt(keys::pausedd, keys::kPanelUp);
     mission::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
   } else if (outcome == keys::kFailure && !ONETIME) {
     ONETIME = true;
     failedpanel();
-    store.setInt(keys::pausedd, 10);
+    store.setInt(keys::pausedd, keys::kPanelUp);
     mission::withSounds([](Bgsoundscript& s) { s.failedsoundplayed(); });
   }
 }
@@ -154,7 +154,7 @@ void failedcompletepaused::failedpanel() {
 }
 
 void failedcompletepaused::pausedFN() {
-  host().store().setInt(keys::pausedd, 10);
+  host().store().setInt(keys::pausedd, keys::kPanelUp);
   setActive(paused, true);
   mission::playClick();
   showBanners();
@@ -165,7 +165,7 @@ void failedcompletepaused::pausedFN() {
 
 void failedcompletepaused::resumeFn() {
   host().setTimeScale(1);
-  host().store().setInt(keys::pausedd, 100);
+  host().store().setInt(keys::pausedd, keys::kPanelDown);
   setActive(paused, false);
   mission::playClick();
   hideBanners();
@@ -204,14 +204,14 @@ void failedcompletepaused::nextFn() {
 
 void failedcompletepaused::skipFn() {
   host().setTimeScale(1);
-  host().store().setInt(keys::freecash, 20);
+  host().store().setInt(keys::freecash, keys::kRewardLevelSkip);
   mission::playClick();
   mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
   engine::Log::info("mission: rewarded video asked for, reward mode 20 (level skip)");
 }
 
 void failedcompletepaused::watchfreeCash() {
-  host().store().setInt(keys::freecash, 10);
+  host().store().setInt(keys::freecash, keys::kRewardCash);
   mission::playClick();
   mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
   engine::Log::info("mission: rewarded video asked for, reward mode 10 (cash)");

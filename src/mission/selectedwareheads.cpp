@@ -8,8 +8,9 @@ namespace {
 
 // The first roster flies dragons 0, 2, ... 12; the second the odd ones and 14 to 19.
 bool inRoster(int roster, int dragon) {
-  if (roster == 10) return dragon >= 0 && dragon <= 12 && dragon % 2 == 0;
-  if (roster == 20) return (dragon >= 1 && dragon <= 13 && dragon % 2 == 1) || (dragon >= 14 && dragon <= 19);
+  if (roster == keys::kFirstRoster) return dragon >= 0 && dragon <= 12 && dragon % 2 == 0;
+  if (roster == keys::kSecondRoster)
+    return (dragon >= 1 && dragon <= 13 && dragon % 2 == 1) || (dragon >= 14 && dragon <= 19);
   return false;
 }
 

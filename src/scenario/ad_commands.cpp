@@ -2,7 +2,9 @@
 //   ad nimbo load interstitial|rewarded ok | fail MESSAGE     ad nimbo finish rewarded earned|left
 //   ad nimbo close interstitial     ad quill ready yes|no     ad quill finish finished|skipped|failed
 //   expect ad banner|banner-medium|interstitial|rewarded|quill shown|hidden
-//   expect ad loads nimbo-interstitial|nimbo-rewarded N
+//   expect ad loads nimbo-interstitial|nimbo-rewarded|nimbo-banner|nimbo-banner-medium N
+//   expect ad unit banner|banner-medium|interstitial|rewarded ID
+//   expect ad quill initialised N [GAMEID]     expect ad requests-distinct
 // Each answer is raised on the networks' own thread and handled in the next frame.
 #include "scenario/command.h"
 #include "scenario/scenario_runner.h"
@@ -65,34 +67,79 @@ void quill(Command& c) {
   c.malformed("usage: ad quill ready yes|no, or ad quill finish finished|skipped|failed");
 }
 
+const std::pair<const char*, AdSlot> kSlots[] = {{"banner", AdSlot::Banner},
+                                                 {"banner-medium", AdSlot::BannerMedium},
+                                                 {"interstitial", AdSlot::Interstitial},
+                                                 {"rewarded", AdSlot::Rewarded},
+                                                 {"quill", AdSlot::SecondVideo}};
+
+bool slotNamed(const std::string& name, AdSlot& out) {
+  for (const auto& [n, slot] : kSlots)
+    if (name == n) {
+      out = slot;
+      return true;
+    }
+  return false;
+}
+
+// "expect ad loads nimbo-ADVERT N": the loads asked of one advert of the first network so far.
+void expectLoads(Command& c, ScriptedAds& ads) {
+  AdSlot slot;
+  const std::string& which = c.word(3);
+  const bool named =
+      which.rfind("nimbo-", 0) == 0 && slotNamed(which.substr(6), slot) && slot != AdSlot::SecondVideo;
+  if (c.size() != 5 || !named)
+    return c.malformed(
+        "usage: expect ad loads nimbo-interstitial|nimbo-rewarded|nimbo-banner|nimbo-banner-medium N");
+  int n;
+  if (!c.intWord(4, n, 0, 1000000000)) return;
+  const int got = ads.loadsRequested(slot);
+  c.expect(got == n, std::to_string(got));
+}
+
+// "expect ad unit banner|banner-medium|interstitial|rewarded ID": the unit identifier the game gave it.
+void expectUnit(Command& c, ScriptedAds& ads) {
+  AdSlot slot;
+  if (c.size() != 5 || !slotNamed(c.word(3), slot) || slot == AdSlot::SecondVideo)
+    return c.malformed("usage: expect ad unit banner|banner-medium|interstitial|rewarded ID");
+  const std::string got = ads.unitId(slot);
+  c.expect(got == c.word(4), "'" + got + "'");
+}
+
+// "expect ad quill initialised N [GAMEID]": how often the second network was initialised, and with
+// which game identifier last.
+void expectQuillInitialised(Command& c, ScriptedAds& ads) {
+  int n;
+  if ((c.size() != 5 && c.size() != 6) || c.word(3) != "initialised")
+    return c.malformed("usage: expect ad quill initialised N [GAMEID]");
+  if (!c.intWord(4, n, 0, 1000000000)) return;
+  const int got = ads.secondInitializations();
+  const std::string id = ads.secondGameId();
+  const bool idOk = c.size() == 5 || id == c.word(5);
+  c.expect(got == n && idOk, std::to_string(got) + " times, game identifier '" + id + "'");
+}
+
 void expectAd(Command& c) {
   ScriptedAds* ads = networks(c);
   if (!ads) return;
-  if (c.word(2) == "loads") {
-    const std::string& which = c.word(3);
-    if (c.size() != 5 || (which != "nimbo-interstitial" && which != "nimbo-rewarded"))
-      return c.malformed("usage: expect ad loads nimbo-interstitial|nimbo-rewarded N");
-    int n;
-    if (!c.intWord(4, n, 0, 1000000000)) return;
-    const int got =
-        ads->loadsRequested(which == "nimbo-interstitial" ? AdSlot::Interstitial : AdSlot::Rewarded);
-    return c.expect(got == n, std::to_string(got));
+  const std::string& what = c.word(2);
+  if (what == "loads") return expectLoads(c, *ads);
+  if (what == "unit") return expectUnit(c, *ads);
+  if (what == "quill" && c.word(3) == "initialised") return expectQuillInitialised(c, *ads);
+  if (what == "requests-distinct" && c.size() == 3) {
+    std::string found;
+    const bool distinct = ads->requestsDistinct(found);
+    return c.expect(distinct, found);
   }
-  static const std::pair<const char*, AdSlot> slots[] = {{"banner", AdSlot::Banner},
-                                                         {"banner-medium", AdSlot::BannerMedium},
-                                                         {"interstitial", AdSlot::Interstitial},
-                                                         {"rewarded", AdSlot::Rewarded},
-                                                         {"quill", AdSlot::SecondVideo}};
-  if (c.size() == 4 && (c.word(3) == "shown" || c.word(3) == "hidden")) {
-    for (const auto& [name, slot] : slots) {
-      if (c.word(2) != name) continue;
-      const bool shown = ads->shown(slot);
-      return c.expect(shown == (c.word(3) == "shown"), shown ? "shown" : "hidden");
-    }
+  AdSlot slot;
+  if (c.size() == 4 && (c.word(3) == "shown" || c.word(3) == "hidden") && slotNamed(what, slot)) {
+    const bool shown = ads->shown(slot);
+    return c.expect(shown == (c.word(3) == "shown"), shown ? "shown" : "hidden");
   }
   c.malformed(
-      "usage: expect ad banner|banner-medium|interstitial|rewarded|quill shown|hidden, or expect ad loads "
-      "nimbo-interstitial|nimbo-rewarded N");
+      "usage: expect ad banner|banner-medium|interstitial|rewarded|quill shown|hidden, expect ad loads "
+      "nimbo-ADVERT N, expect ad unit ADVERT ID, expect ad quill initialised N [GAMEID], or expect ad "
+      "requests-distinct");
 }
 
 const bool registered = addCommands({{"ad nimbo", nimbo}, {"ad quill", quill}, {"expect ad", expectAd}});

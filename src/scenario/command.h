@@ -73,6 +73,9 @@ bool parseInt(std::string_view s, int& out, long long min = INT32_MIN, long long
 bool parseFloat(std::string_view s, float& out, double min = -3.4e38, double max = 3.4e38);
 std::string formatFloat(double v);
 
+// "expect NAME ..." for a value captured earlier; false (nothing done) when NAME is no capture.
+bool expectCaptured(Command& c);
+
 // Whether anything is held, as a window sees it (a finger down, a key or button held): the input
 // commands keep it up to date after each change.
 void refreshAnyHeld(engine::InputState& input);

@@ -93,6 +93,15 @@ void active(Command& c) {
   c.expect(o->activeInHierarchy() == want, o->activeInHierarchy() ? "true" : "false");
 }
 
+// "expect active-self OBJECT true|false": the object's own flag, whatever its parents say.
+void activeSelf(Command& c) {
+  engine::SceneObject* o;
+  bool want;
+  if (c.size() != 4) return c.malformed("usage: expect active-self OBJECT true|false");
+  if (!c.boolWord(3, want) || !expectedObject(c, o)) return;
+  c.expect(o->activeSelf() == want, o->activeSelf() ? "true" : "false");
+}
+
 void text(Command& c) {
   engine::SceneObject* o;
   if (!expectedObject(c, o)) return;
@@ -104,13 +113,15 @@ void text(Command& c) {
   c.expect(shown == want || (quoted && shown == want.substr(1, want.size() - 2)), "'" + shown + "'");
 }
 
+// "expect plays SOURCE N": sounds started on the object's audio source; "expect plays SOURCE CLIP N":
+// those of one clip.
 void plays(Command& c) {
   engine::SceneObject* o;
   int n;
-  if (c.size() != 4) return c.malformed("usage: expect plays OBJECT N");
-  if (!c.intWord(3, n, 0) || !expectedObject(c, o)) return;
+  if (c.size() != 4 && c.size() != 5) return c.malformed("usage: expect plays SOURCE [CLIP] N");
+  if (!c.intWord(c.size() - 1, n, 0) || !expectedObject(c, o)) return;
   const engine::AudioSource* a = o->audioSource();
-  const int got = a ? a->plays : 0;
+  const int got = !a ? 0 : c.size() == 5 ? a->playsOf(c.word(3)) : a->plays;
   c.expect(got == n, std::to_string(got) + (a ? "" : " (no audio source)"));
 }
 
@@ -137,11 +148,19 @@ void pushes(Command& c) {
   c.expect(nearVec(got, want, 1e-3f), vecText(got));
 }
 
+// "expect position OBJECT X Y Z [within TOL]": each coordinate within 0.001, or within TOL.
 void position(Command& c) {
   engine::SceneObject* o;
   engine::Vec3 want;
-  if (!threeFloats(c, 3, want) || !expectedObject(c, o)) return;
-  c.expect(nearVec(o->position(), want, 1e-3f), vecText(o->position()));
+  float tolerance = 1e-3f;
+  if (c.size() == 8) {
+    if (c.word(6) != "within") return c.malformed("usage: expect position OBJECT X Y Z [within TOL]");
+    if (!c.floatWord(7, tolerance, 0, 1e9)) return;
+  }
+  if (c.size() != 8 && c.size() != 6) return c.malformed("usage: expect position OBJECT X Y Z [within TOL]");
+  if (!c.floatWord(3, want.x) || !c.floatWord(4, want.y) || !c.floatWord(5, want.z) || !expectedObject(c, o))
+    return;
+  c.expect(nearVec(o->position(), want, tolerance), vecText(o->position()));
 }
 
 // Euler degrees of the world rotation, each within 0.1 (or the same rotation written otherwise).
@@ -257,7 +276,11 @@ void countNamed(Command& c) {
   c.expect(got == n, std::to_string(got));
 }
 
-void unknown(Command& c) { c.malformed("unknown expectation '" + c.word(1) + "'"); }
+// A name captured earlier ("capture NAME ...") is checked against what it read then.
+void unknown(Command& c) {
+  if (c.size() >= 2 && expectCaptured(c)) return;
+  c.malformed("unknown expectation '" + c.word(1) + "'");
+}
 
 const bool registered = addCommands({
     {"expect scene", scene},
@@ -267,6 +290,7 @@ const bool registered = addCommands({
     {"expect heard", heard},
     {"expect gone", gone},
     {"expect active", active},
+    {"expect active-self", activeSelf},
     {"expect text", text},
     {"expect plays", plays},
     {"expect body", body},

@@ -2,9 +2,12 @@
 //   input axis Horizontal|Vertical V     hold an axis at V (-1 to 1) until changed
 //   input fire down|up, input boost down|up
 //   input touch begin|move ID X Y, input touch end ID    a finger on the screen, in pixels
+//   input key NAME down|up               a desktop key held or let go, as the window maps it
 #include <algorithm>
+#include <iterator>
 
 #include "scenario/command.h"
+#include "scenario/scenario_runner.h"
 
 namespace scenario {
 
@@ -68,7 +71,60 @@ void touch(Command& c) {
   if (it->phase != engine::TouchPhase::Began) it->phase = engine::TouchPhase::Moved;
 }
 
+// The desktop keys a scenario can hold, and what each does while held, as the window maps them:
+// arrows and WASD are the axes, Space and Ctrl fire, Shift boosts; Escape and Back go down once.
+enum KeyRole { SteerLeft, SteerRight, Climb, Dive, Fire, Boost, BackKey };
+struct NamedKey {
+  const char* name;
+  KeyRole role;
+};
+constexpr NamedKey kKeys[] = {
+    {"left", SteerLeft}, {"a", SteerLeft},    {"right", SteerRight}, {"d", SteerRight}, {"up", Climb},
+    {"w", Climb},        {"down", Dive},      {"s", Dive},           {"space", Fire},   {"ctrl", Fire},
+    {"shift", Boost},    {"escape", BackKey}, {"back", BackKey}};
+
+bool roleHeld(unsigned held, KeyRole role) {
+  for (size_t i = 0; i < std::size(kKeys); ++i)
+    if (kKeys[i].role == role && (held & (1u << i))) return true;
+  return false;
+}
+
+void key(Command& c) {
+  if (c.size() != 4 || (c.word(3) != "down" && c.word(3) != "up"))
+    return c.malformed("usage: input key NAME down|up");
+  size_t index = std::size(kKeys);
+  for (size_t i = 0; i < std::size(kKeys); ++i)
+    if (c.word(2) == kKeys[i].name) index = i;
+  if (index == std::size(kKeys)) {
+    std::string names;
+    for (const NamedKey& k : kKeys) names += std::string(names.empty() ? "" : ", ") + k.name;
+    return c.malformed("unknown key '" + c.word(2) + "' (known: " + names + ")");
+  }
+  unsigned& held = c.runner().heldKeys();
+  const unsigned bit = 1u << index;
+  const bool down = c.word(3) == "down";
+  const bool wentDown = down && !(held & bit);
+  held = down ? held | bit : held & ~bit;
+  engine::Engine& e = c.engine();
+  if (kKeys[index].role == BackKey) {
+    // Like the window, a held Escape goes down once and does not repeat.
+    if (wentDown)
+      e.post([&e] {
+        e.input().keyDown[static_cast<int>(engine::Key::Escape)] = true;
+        e.input().keyDown[static_cast<int>(engine::Key::Back)] = true;
+      });
+    return;
+  }
+  engine::InputState& input = e.input();
+  input.horizontal = (roleHeld(held, SteerRight) ? 1.0f : 0.0f) - (roleHeld(held, SteerLeft) ? 1.0f : 0.0f);
+  input.vertical = (roleHeld(held, Climb) ? 1.0f : 0.0f) - (roleHeld(held, Dive) ? 1.0f : 0.0f);
+  input.fireHeld = roleHeld(held, Fire);
+  input.boostHeld = roleHeld(held, Boost);
+  refreshAnyHeld(input);
+}
+
 const bool registered = addCommands({
+    {"input key", key},
     {"input axis", axis},
     {"input fire", fire},
     {"input boost", boost},

@@ -12,9 +12,14 @@ namespace scenario {
 
 namespace {
 
-// "start": loads build index 0, as launching the game does, and runs one frame.
+// "start": loads build index 0, as launching the game does, and runs one frame; after "load SCENE
+// hold" it runs the held scene's first frame instead.
 void start(Command& c) {
   if (c.size() != 1) return c.malformed("usage: start");
+  if (c.runner().sceneHeld()) {
+    c.runner().holdScene(false);
+    return c.runner().step(1);
+  }
   const std::string first = c.engine().sceneNameAt(0);
   if (first.empty()) return c.fail("the build list is empty");
   if (!c.engine().loadSceneNow(first)) return c.fail("scene '" + first + "' did not load (see the log)");

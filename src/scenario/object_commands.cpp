@@ -89,6 +89,17 @@ bool setReference(Command& c, const Target& t, const std::string& text) {
       *ref = {text};
     return true;
   }
+  if (t.field->kind == engine::FieldKind::TextureArray) {
+    auto& arr = *static_cast<std::vector<engine::TextureRef>*>(p);
+    int w, h;
+    if (t.element < 0 || t.element >= static_cast<int>(arr.size()))
+      c.malformed("give an element of the array's " + std::to_string(arr.size()));
+    else if (text != "none" && !c.engine().pictureSize(text, w, h))
+      c.malformed("no picture named '" + text + "'");
+    else
+      arr[t.element] = {text == "none" ? std::string() : text};
+    return true;
+  }
   if (t.field->kind == engine::FieldKind::Clip) {
     *static_cast<engine::ClipRef*>(p) = {text == "none" ? std::string() : text};
     return true;
@@ -194,18 +205,12 @@ void call(Command& c) {
   if (r) c.runner().out() << "  " << c.word(1) << " returned " << formatFloat(*r) << "\n";
 }
 
-// Clicks the first active, interactable button bound to that operation and argument.
-void press(Command& c) {
-  if (c.size() < 2) return c.malformed("usage: press Class.operation [ARG]");
-  Target t;
-  const engine::OperationInfo* op = nullptr;
-  std::string name;
-  if (!resolveOperation(c, t, op, name)) return;
-  const std::string owner = c.word(1).substr(0, c.word(1).rfind('.'));
-  const std::string argText = c.rest(2);
-  const bool specific = owner.find('#') != std::string::npos || owner.find(':') != std::string::npos;
+// The first active, interactable button bound to that operation and argument, or nullptr.
+engine::Button* boundButton(Command& c, const Target& t, const std::string& name, const std::string& argText,
+                            engine::SceneObject*& owner) {
+  const std::string address = c.word(1).substr(0, c.word(1).rfind('.'));
+  const bool specific = address.find('#') != std::string::npos || address.find(':') != std::string::npos;
   engine::Button* chosen = nullptr;
-  engine::SceneObject* chosenOwner = nullptr;
   c.engine().forEachObject([&](engine::SceneObject& o) {
     if (chosen || !o.button() || !o.activeInHierarchy() || !o.button()->interactable) return;
     for (const engine::ButtonBinding& b : o.button()->onClick) {
@@ -216,14 +221,35 @@ void press(Command& c) {
                                                                         : argText == b.stringArg;
       if (!argOk) continue;
       chosen = o.button();
-      chosenOwner = &o;
+      owner = &o;
       return;
     }
   });
-  if (!chosen)
+  return chosen;
+}
+
+// "press Class.operation [ARG]" clicks the first active, interactable button bound to that operation
+// and argument; "press Class.operation [ARG] refused" checks that there is none to click (a locked
+// level, a hidden panel's button).
+void press(Command& c) {
+  if (c.size() < 2) return c.malformed("usage: press Class.operation [ARG] [refused]");
+  Target t;
+  const engine::OperationInfo* op = nullptr;
+  std::string name;
+  if (!resolveOperation(c, t, op, name)) return;
+  const bool refused = c.size() >= 3 && c.word(c.size() - 1) == "refused";
+  std::string argText = refused ? (c.size() == 3 ? std::string() : c.rest(2)) : c.rest(2);
+  if (refused && c.size() > 3) {
+    argText = argText.substr(0, argText.rfind("refused"));
+    while (!argText.empty() && (argText.back() == ' ' || argText.back() == '\t')) argText.pop_back();
+  }
+  engine::SceneObject* owner = nullptr;
+  engine::Button* button = boundButton(c, t, name, argText, owner);
+  if (refused) return c.expect(button == nullptr, button ? "'" + owner->path() + "' can be pressed" : "");
+  if (!button)
     return c.fail("no active, interactable button is bound to " + c.word(1) +
                   (argText.empty() ? "" : " " + argText));
-  c.engine().click(*chosen, *chosenOwner);
+  c.engine().click(*button, *owner);
 }
 
 // A stand-in object tagged TAG starts touching the target: its behaviours hear of it at once, as at
@@ -250,10 +276,61 @@ void contact(Command& c) {
   }
 }
 
+// The rigid body of the object at word 2, or nullptr after a malformed line or a failure.
+engine::RigidBody* bodyOf(Command& c) {
+  engine::SceneObject* o = nullptr;
+  if (!liveObject(c, 2, o)) return nullptr;
+  if (!o->rigidBody()) c.fail("'" + o->path() + "' has no rigid body");
+  return o->rigidBody();
+}
+
+// "set rotation OBJECT X Y Z": the world rotation in Euler degrees, as the editor writes it.
+void setRotation(Command& c) {
+  engine::Vec3 r;
+  if (c.size() != 6) return c.malformed("usage: set rotation OBJECT X Y Z");
+  if (!threeFloats(c, 3, r)) return;
+  engine::SceneObject* o = nullptr;
+  if (!liveObject(c, 2, o)) return;
+  o->setRotation(engine::eulerDegrees(r));
+}
+
+// "set velocity OBJECT X Y Z": the body's velocity now, as a push would leave it.
+void setVelocity(Command& c) {
+  engine::Vec3 v;
+  if (c.size() != 6) return c.malformed("usage: set velocity OBJECT X Y Z");
+  if (!threeFloats(c, 3, v)) return;
+  if (engine::RigidBody* rb = bodyOf(c)) rb->setVelocity(v);
+}
+
+// "set kinematic OBJECT true|false": holds a body still (moved only by its transform) or lets it go.
+void setKinematic(Command& c) {
+  bool on;
+  if (c.size() != 4) return c.malformed("usage: set kinematic OBJECT true|false");
+  if (!c.boolWord(3, on)) return;
+  if (engine::RigidBody* rb = bodyOf(c)) rb->setKinematic(on);
+}
+
+// "destroy OBJECT": destroyed at the end of the next frame, as the game's own destroy does.
+void destroy(Command& c) {
+  if (c.size() != 2) return c.malformed("usage: destroy OBJECT");
+  engine::SceneObject* o = nullptr;
+  if (!liveObject(c, 1, o)) return;
+  c.engine().destroy(o->ref());
+}
+
+// "cancel calls OBJECT": drops the pending delayed calls and timed sequences of its behaviours.
+void cancelCalls(Command& c) {
+  if (c.size() != 3) return c.malformed("usage: cancel calls OBJECT");
+  engine::SceneObject* o = nullptr;
+  if (!liveObject(c, 2, o)) return;
+  const int dropped = c.engine().cancelCalls(*o);
+  c.runner().out() << "  cancelled " << dropped << " pending calls of '" << o->path() << "'\n";
+}
+
 void setUsage(Command& c) {
   c.malformed(
-      "usage: set field Class.field VALUE, set active OBJECT true|false, or set enabled BEHAVIOUR "
-      "true|false");
+      "usage: set field Class.field VALUE, set active OBJECT true|false, set enabled BEHAVIOUR "
+      "true|false, set rotation|velocity OBJECT X Y Z, or set kinematic OBJECT true|false");
 }
 
 const bool registered = addCommands({
@@ -262,6 +339,11 @@ const bool registered = addCommands({
     {"set field", setField},
     {"set active", setActive},
     {"set enabled", setEnabled},
+    {"set rotation", setRotation},
+    {"set velocity", setVelocity},
+    {"set kinematic", setKinematic},
+    {"destroy", destroy},
+    {"cancel calls", cancelCalls},
     {"add", addBehaviour},
     {"set", setUsage},
     {"call", call},

@@ -14,13 +14,16 @@ namespace {
 constexpr int kMaxFrames = 100'000'000;
 
 // "load SCENE" (or "load N", build index N) loads and runs one frame; "load SCENE fails" expects the
-// load to be refused.
+// load to be refused; "load SCENE hold" loads it (creation hooks run) and waits for "start" before
+// the frame that runs its start hooks, so lines between can set fields and keys first.
 void load(Command& c) {
   std::string scene = c.rest(1);
-  const bool expectFailure = c.size() >= 3 && c.word(c.size() - 1) == "fails";
-  if (expectFailure) scene = scene.substr(0, scene.rfind("fails"));
+  const std::string& last = c.word(c.size() - 1);
+  const bool expectFailure = c.size() >= 3 && last == "fails";
+  const bool hold = c.size() >= 3 && last == "hold";
+  if (expectFailure || hold) scene = scene.substr(0, scene.rfind(last));
   while (!scene.empty() && (scene.back() == ' ' || scene.back() == '\t')) scene.pop_back();
-  if (scene.empty()) return c.malformed("usage: load SCENE [fails]");
+  if (scene.empty()) return c.malformed("usage: load SCENE [fails|hold]");
   // A number is a place in the build list ("load 0" is the first scene, as the game starts).
   if (int index; parseInt(scene, index, 0, 1'000'000)) {
     const std::string named = c.engine().sceneNameAt(index);
@@ -33,7 +36,15 @@ void load(Command& c) {
     return;
   }
   if (!loaded) return c.fail("scene '" + scene + "' did not load (see the log)");
+  if (hold) return c.runner().holdScene(true);
   c.runner().step(1);
+}
+
+// "masterpause on|off": the master pause of all sound, as the menu's sound switch sets it.
+void masterpause(Command& c) {
+  if (c.size() != 2 || (c.word(1) != "on" && c.word(1) != "off"))
+    return c.malformed("usage: masterpause on|off");
+  c.engine().setMasterPause(c.word(1) == "on");
 }
 
 void frames(Command& c) {
@@ -108,6 +119,7 @@ const bool registered = addCommands({
     {"kill", kill},
     {"quit", quit},
     {"key", key},
+    {"masterpause", masterpause},
 });
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "scenario/scenario_runner.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "engine/file_read.h"
 #include "scenario/command.h"
 
 namespace scenario {
@@ -44,6 +44,7 @@ ScenarioRunner::ScenarioRunner(engine::Engine& engine, float frameTime, std::ost
     : engine_(engine), frameTime_(frameTime), out_(out) {}
 
 void ScenarioRunner::step(int frames) {
+  if (frames > 0) sceneHeld_ = false;
   for (int i = 0; i < frames; ++i) {
     engine_.frame(frameTime_);
     for (engine::ObjectRef r : standIns_) engine_.destroy(r);
@@ -64,16 +65,14 @@ void ScenarioRunner::report(int lineNo, const std::string& line, const std::stri
 }
 
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  if (in) ss << in.rdbuf();
-  if (!in || in.bad()) {
-    out_ << "scenario: cannot read '" << path << "'\n";
+  std::string text, why;
+  if (engine::readWholeFile(path, engine::kScenarioFileLimit, text, why) != engine::ReadFault::None) {
+    out_ << "scenario: cannot read '" << path << "': it " << why << "\n";
     ScenarioResult r;
     r.malformed = true;
     return r;
   }
-  return runText(ss.str(), path);
+  return runText(text, path);
 }
 
 ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& name) {

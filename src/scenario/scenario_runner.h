@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ class ScenarioRunner {
   // The simulated ad networks that the "ad" commands drive; none: those commands are malformed.
   void setScriptedAds(engine::ScriptedAds* ads) { ads_ = ads; }
   engine::ScriptedAds* scriptedAds() const { return ads_; }
+  // A scene loaded with "load SCENE hold" waits for "start" before its first frame.
+  void holdScene(bool held) { sceneHeld_ = held; }
+  bool sceneHeld() const { return sceneHeld_; }
+  // Keys that "input key" holds down, one bit each (scenario/input_commands.cpp names them).
+  unsigned& heldKeys() { return heldKeys_; }
+  // Values read earlier by "capture NAME ...", compared later by "expect NAME ...".
+  std::map<std::string, std::string, std::less<>>& captures() { return captures_; }
 
  private:
   friend class Command;
@@ -53,6 +61,9 @@ class ScenarioRunner {
   std::vector<engine::ObjectRef> standIns_;
   std::function<float()> loudness_;
   engine::ScriptedAds* ads_ = nullptr;
+  bool sceneHeld_ = false;
+  unsigned heldKeys_ = 0;
+  std::map<std::string, std::string, std::less<>> captures_;
   ScenarioResult result_;
   std::string name_;  // of the scenario being run, for messages
 };

@@ -12,7 +12,9 @@ inline constexpr const char* carselectednow = "carselectednow";  // dragon in us
 inline constexpr const char* carselected = "carselected";        // dragon shown in the showroom
 inline constexpr const char* Completedscore = "Completedscore";
 inline constexpr const char* Sound = "Sound";    // menu switch: 2 = off, 3 = on (master pause)
-inline constexpr const char* soundd = "soundd";  // gameplay switch: 10 = on, 20 = off (master volume)
+inline constexpr const char* soundd = "soundd";  // gameplay switch, over the master volume:
+inline constexpr int kGameSoundOn = 10;
+inline constexpr int kGameSoundOff = 20;
 inline constexpr const char* levels = "levels";  // highest unlocked index of the six-level screen
 inline constexpr const char* levelselect = "levelselect";
 inline constexpr const char* complethogya = "complethogya";
@@ -25,7 +27,9 @@ inline constexpr const char* ships = "ships";
 inline constexpr const char* CompleteFailed = "CompleteFailed";  // 0 running, 10 success, 100 failure
 inline constexpr const char* Camerashaking = "Camerashaking";    // 100 = a missile just exploded
 inline constexpr const char* fireingstart = "fireingstart";      // 100 = a shot is due, 10 = taken
-inline constexpr const char* alplayers = "alplayers";            // roster selector: 10 or 20
+inline constexpr const char* alplayers = "alplayers";            // roster selector (nothing writes it):
+inline constexpr int kFirstRoster = 10;
+inline constexpr int kSecondRoster = 20;
 
 // Flight settings, the player's own choice (missing keys read as the defaults).
 inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = stick back dives
@@ -39,10 +43,18 @@ inline constexpr const char* renderScale = "renderScale";
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";
 inline constexpr const char* nextlvl = "nextlvl";
-inline constexpr const char* freecash = "freecash";  // 10 = pay cash, 20 = level skip
+inline constexpr int kSkipGranted = 10;  // a level skip was granted: the showroom opens on the level grid
+inline constexpr int kSkipUsed = 100;    // the showroom has acted on it
+inline constexpr const char* freecash = "freecash";  // what the next rewarded video pays:
+inline constexpr int kNoRewardPending = 0;
+inline constexpr int kRewardCash = 10;
+inline constexpr int kRewardLevelSkip = 20;
 
-// Written but never read back.
+// Written but never read back by the game ("pausedd" is read by the window, which pauses a mission when
+// it loses focus unless a panel is up).
 inline constexpr const char* pausedd = "pausedd";
+inline constexpr int kPanelDown = 100;  // playing: set at the mission's start and on resume
+inline constexpr int kPanelUp = 10;     // the pause panel or an end screen is up
 inline constexpr const char* completeFirst = "completeFirst";
 inline constexpr const char* chechstatus = "chechstatus";
 inline constexpr const char* allfalse = "allfalse";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
+#include "engine/scene_files.h"
 #include "support/test_world.h"
 #include "test_behaviours.h"
 
@@ -115,6 +116,32 @@ TEST(HostileSceneFiles, TheDeepestAllowedObjectTreeLoads) {
   EXPECT_NE(w.engine().findByPath("L0/L1/L2"), nullptr);
 }
 
+// The check walks a definition made in code, which no reader has bounded, no deeper than a file may
+// nest: past that it names the field instead of going on down.
+TEST(HostileSceneFiles, TheCheckStopsAtTheDeepestAllowedTree) {
+  TestWorld w{{.physics = false, .assetsDir = minimalAssets()}};
+  for (int levels : {256, 1000}) {
+    engine::SceneDef def;
+    def.file = "made.json";
+    engine::ObjectDef* o = &def.roots.emplace_back();
+    o->name = "L0";
+    for (int i = 1; i < levels; ++i) {
+      o = &o->children.emplace_back();
+      o->name = "L" + std::to_string(i);
+    }
+    std::vector<std::string> errors;
+    w.engine().library().check(def, errors);
+    if (levels == 256) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("field 'children': objects nest deeper than 256 levels"), std::string::npos)
+          << errors[0];
+      EXPECT_NE(errors[0].find("made.json: object 'L0/L1/"), std::string::npos) << errors[0];
+    }
+  }
+}
+
 TEST(HostileSceneFiles, BuildListEntriesOutsideTheAssetsFolderOrNotFilesAreRefused) {
   struct Case {
     const char* file;
@@ -180,6 +207,36 @@ TEST(HostileSceneFiles, TemplatesThatFailTheirCheckCannotBeCloned) {
   }
   w.frames(1);
   EXPECT_TRUE(w.engine().clone("Good", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
+}
+
+// A spawner that keeps asking for a broken template would log the same line thousands of times: it is
+// said once per template, and the rest are counted and said in one line when the scene changes.
+TEST(HostileSceneFiles, ARefusedTemplateIsLoggedOnceAndTheRestCounted) {
+  const fs::path assets = minimalAssets();
+  writeFile(assets / "templates/WrongType.json",
+            R"({"root": {"name": "W", "components": [{"type": "HookRecorder", "value": "seven"}]}})");
+  engine::Log::setEcho(false);
+  TestWorld w{{.physics = false, .assetsDir = assets}};
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  engine::Log::clear();
+  auto countOf = [](const std::string& text) {
+    int n = 0;
+    for (const auto& l : engine::Log::lines()) n += l.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 500; ++i) {
+    EXPECT_FALSE(w.engine().clone("WrongType", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
+    EXPECT_FALSE(w.engine().clone("Nowhere", {0, 0, 0}, engine::Quat{1, 0, 0, 0}));
+  }
+  EXPECT_EQ(countOf("template 'WrongType' failed its check and cannot be cloned"), 1);
+  EXPECT_EQ(countOf("no template named 'Nowhere' to clone"), 1);
+  EXPECT_EQ(w.engine().refusedClones("WrongType"), 500);
+  EXPECT_EQ(w.engine().refusedClones("Nowhere"), 500);
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  EXPECT_EQ(countOf("scene: 499 more clones of template 'WrongType' were refused"), 1);
+  EXPECT_EQ(countOf("scene: 499 more clones of template 'Nowhere' were refused"), 1);
+  ASSERT_TRUE(w.engine().loadSceneNow("Two"));
+  EXPECT_EQ(countOf("more clones of template"), 2) << "nothing new to say";
 }
 
 TEST(HostileSceneFiles, AFailedCloneLeavesLaterClonesActive) {

@@ -61,6 +61,24 @@ TEST(ScenarioChecks, EachCheckHoldsAndFailsWhereItShould) {
       {"screen 1600 900\ncall Sound:SoundManager.GetWidth 400 expect 800\n"
        "call SoundManager.GetHeight 480 expect 900\ncall SoundManager.GetHeight 480 expect 901",
        1, 3},
+      {"expect active-self Turned true\nset active Turned false\nexpect active-self Turned true", 1, 2},
+      {"move Turned 1 2 3\nexpect position Turned 1.4 2 3 within 0.5\nexpect position Turned 1.4 2 3", 1, 2},
+      {"set rotation Turned 0 45 0\nexpect rotation Turned 0 45 0\nexpect rotation Turned 0 90 0", 1, 2},
+      {"expect plays Body bang 2\nexpect plays Body boom 1\nexpect plays Body 3\nexpect plays Body bang 1", 1,
+       4},
+      {"expect log-order checks-test: hello | checks-test: world\n"
+       "expect log-order checks-test: world | checks-test: hello\nexpect log-order nowhere | checks-test: "
+       "hello",
+       2, 3},
+      {"expect store flushes 0\ncall Sound:SoundManager.SoundOff\nexpect store flushes 1\n"
+       "expect store flushes 0",
+       1, 3},
+      {"capture n count SoundManager\nexpect n unchanged\nadd Other SoundManager\nexpect n +1\n"
+       "expect n unchanged\ncapture k store kk\nstore set kk int 5\nexpect k +5\nexpect k changed\n"
+       "expect k -5",
+       2, 6},
+      {"destroy Turned\nexpect active Turned true\nframes 1\nexpect gone Turned\ndestroy Turned", 2, 3},
+      {"masterpause on\nexpect master-pause true\nmasterpause off\nexpect master-pause true", 1, 2},
   };
   for (const Check& c : checks) {
     TestWorld w({.physics = false});
@@ -74,11 +92,15 @@ TEST(ScenarioChecks, EachCheckHoldsAndFailsWhereItShould) {
     audio.volume = 0.5f;
     body.addLineRenderer().points = {engine::Vec3{1, 2, 3}, engine::Vec3{4, 5, 6}};
     body.addAnimator().setFloat("Speed", 2);
+    audio.playOneShot("bang");
+    audio.playOneShot("boom");
+    audio.playOneShot("bang");
     body.addButton().interactable = false;
     body.addComponent<engine::UiRect>();
     w.object("Sound").addBehaviour(engine::ClassRegistry::instance().find("SoundManager")->create());
     w.engine().setMasterVolume(0.25f);
     engine::Log::info("checks-test: hello");
+    engine::Log::info("checks-test: world");
     w.frames(1);
     std::ostringstream out;
     scenario::ScenarioRunner runner(w.engine(), 1.0f / 60.0f, out);

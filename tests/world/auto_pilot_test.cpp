@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "combat/localhealth_player.h"
 #include "combat/localhealthenemy.h"
+#include "engine/log.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/flight_controller.h"
 #include "world_support.h"
@@ -67,8 +69,7 @@ TEST(AutoPilot, TakesShelterFromAGunshipWhenHurt) {
     pilot.steer(w.engine(), w.engine().input());
     w.frames(static_cast<int>(c.secondsIn * 60));
     pilot.steer(w.engine(), w.engine().input());
-    EXPECT_EQ(std::strcmp(pilot.lastAction(), "shelter") == 0, c.shelters)
-        << c.name << ": " << pilot.lastAction();
+    EXPECT_EQ(pilot.mode() == AutoPilot::Mode::Shelter, c.shelters) << c.name << ": " << pilot.lastAction();
     // The middle is to the left of a dragon at +x facing +z.
     if (c.shelters) {
       EXPECT_LT(w.engine().input().horizontal, 0) << c.name;
@@ -98,8 +99,7 @@ TEST(AutoPilot, KeepsClearOfGuns) {
     AutoPilot pilot;
     pilot.steer(w.engine(), w.engine().input());
     const engine::InputState& input = w.engine().input();
-    EXPECT_EQ(std::strcmp(pilot.lastAction(), "clear") == 0, c.clears)
-        << c.name << ": " << pilot.lastAction();
+    EXPECT_EQ(pilot.mode() == AutoPilot::Mode::Clear, c.clears) << c.name << ": " << pilot.lastAction();
     if (c.clears && c.unit.y < 70) {
       EXPECT_GT(input.vertical, 0) << c.name;
     }
@@ -107,6 +107,32 @@ TEST(AutoPilot, KeepsClearOfGuns) {
       EXPECT_EQ(input.horizontal, c.horizontalSign) << c.name;
     }
   }
+}
+
+// The pilot says what it does and why once, when it changes: a frame in the same mode logs nothing,
+// a gun coming into its path logs the change to clear, and going back logs the attack again.
+TEST(AutoPilot, LogsEachChangeOfModeWithItsReason) {
+  TestWorld w;
+  makePilotedDragon(w, {0, 70, 0}, 0);
+  auto& unit = makeVehicle(w, {0, 1, 150});
+  w.frames(1);
+  AutoPilot pilot;
+  auto steerAndLog = [&] {
+    engine::Log::clear();
+    pilot.steer(w.engine(), w.engine().input());
+    std::vector<std::string> said;
+    for (const std::string& line : engine::Log::lines())
+      if (line.find("autopilot: ") != std::string::npos) said.push_back(line);
+    return said;
+  };
+  EXPECT_EQ(steerAndLog(), std::vector<std::string>{"info: autopilot: attack (the nearest live unit)"});
+  EXPECT_EQ(pilot.mode(), AutoPilot::Mode::Attack);
+  EXPECT_TRUE(steerAndLog().empty());
+  unit.setPosition({0, 45, 60});
+  EXPECT_EQ(steerAndLog(), std::vector<std::string>{"info: autopilot: clear (a unit's gun in its path)"});
+  EXPECT_TRUE(steerAndLog().empty());
+  unit.setPosition({0, 1, 300});  // far enough to end the break-away the close pass began
+  EXPECT_EQ(steerAndLog(), std::vector<std::string>{"info: autopilot: attack (the nearest live unit)"});
 }
 
 }  // namespace

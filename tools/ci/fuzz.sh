@@ -2,8 +2,8 @@
 # Fuzzes every reader of outside input with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, for a bounded time each: the scene-file loader (scenes, templates, the
 # build list), the scenario runner, the values the game reads back from the progress store, the store
-# file itself, the ad settings and settings files, the command line, and the picture and sound
-# decoders. Seeds come from the shipped assets, the test scenarios and tests/fuzz/TARGET/. Any crash, sanitizer report or
+# file itself, the ad settings and settings files (and what may stand where they belong: folders,
+# FIFOs, devices, files past their size limit), the command line, and the picture and sound decoders. Seeds come from the shipped assets, the test scenarios and tests/fuzz/TARGET/. Any crash, sanitizer report or
 # hang fails the stage; the input is left in build-fuzz/crashes/ and belongs in tests/fuzz/TARGET/
 # once fixed, where CTest replays it in every build.
 set -eu
@@ -41,7 +41,11 @@ done
 for f in assets/templates/*.json; do add t "$f"; done
 cp tests/scenarios/*.scenario assets/demo.scenario "$seeds/scenario/"
 cp assets/ads.json "$seeds/ad_settings/"
-cp assets/settings.json "$seeds/settings_file/"
+# A settings-file input is one byte for what stands where the file belongs ('r': a regular file), one
+# for the reader ('s' settings.json, 'a' the ad settings, 'l' the build list), then the text.
+{ printf 'rs'; cat assets/settings.json; } >"$seeds/settings_file/settings.json"
+{ printf 'ra'; cat assets/ads.json; } >"$seeds/settings_file/ads.json"
+{ printf 'rl'; cat assets/scenes/index.json; } >"$seeds/settings_file/index.json"
 cp assets/textures/*.png "$seeds/picture/"
 cp assets/sounds/*.wav "$seeds/wav/"
 for t in $targets; do cp tests/fuzz/"$t"/* "$seeds/$t/"; done

@@ -3,6 +3,7 @@
 // game thread; the random numbers that decide fill belong to the network thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -26,6 +27,17 @@ struct AdContext {
   AdNetworkThread thread;
   std::function<double()> clock;  // seconds of real time
   std::mt19937 rng;               // network thread only
+
+  // Serial numbers of the requests loads came with, and the first one seen twice (0: none).
+  std::uint64_t lastRequest = 0;
+  std::uint64_t reusedRequest = 0;
+  int requestsSeen = 0;
+  void noteRequest(std::uint64_t serial) {
+    // Requests are built in increasing order, so one not above the last was seen before.
+    if (serial <= lastRequest && reusedRequest == 0) reusedRequest = serial;
+    lastRequest = std::max(lastRequest, serial);
+    ++requestsSeen;
+  }
 
   FullScreenKind card = FullScreenKind::None;
   double shownAt = 0;

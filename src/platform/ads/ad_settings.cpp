@@ -1,9 +1,11 @@
 #include "platform/ads/ad_settings.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <vector>
+
+#include "engine/file_read.h"
+#include "engine/json_text.h"
 
 namespace engine {
 
@@ -80,10 +82,11 @@ struct Reader {
 std::optional<AdSettings> parseAdSettings(const std::string& text, const std::string& source,
                                           std::string& error) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    error = "ads: " + source + ": not valid JSON: " + e.what();
+  std::vector<JsonFault> faults;
+  if (!parseJsonText(text, root, faults, 8)) {
+    // The first fault is enough to refuse the file; it names the field when it has one.
+    const JsonFault& f = faults.front();
+    error = "ads: " + source + ": " + (f.keyPath.empty() ? "" : f.keyPath + ": ") + f.what;
     return std::nullopt;
   }
   Reader r{source, error};
@@ -100,26 +103,12 @@ std::optional<AdSettings> parseAdSettings(const std::string& text, const std::st
 }
 
 std::optional<AdSettings> loadAdSettings(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = "ads: '" + file.string() + "' is a folder, not a settings file";
+  std::string text, why;
+  if (readWholeFile(file, kSettingsFileLimit, text, why) != ReadFault::None) {
+    error = "ads: '" + file.string() + "' " + why;
     return std::nullopt;
   }
-  // A settings file is a few lines; anything far larger is not one.
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > 64 * 1024) {
-    error =
-        "ads: '" + file.string() + "' is too large for a settings file (" + std::to_string(size) + " bytes)";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "ads: cannot read '" + file.string() + "'";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseAdSettings(ss.str(), file.string(), error);
+  return parseAdSettings(text, file.string(), error);
 }
 
 }  // namespace engine

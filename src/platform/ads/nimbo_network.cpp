@@ -7,7 +7,8 @@ const char* kNoFill = "No fill";
 const char* kUnreachable = "Network unreachable";
 }  // namespace
 
-void NimboBanner::load(const AdRequest&) {
+void NimboBanner::load(const AdRequest& request) {
+  ctx_.noteRequest(request.serial);
   ++loads_;
   const unsigned gen = ++generation_;
   if (ctx_.mode == AdMode::Scripted) {
@@ -25,7 +26,8 @@ void NimboBanner::load(const AdRequest&) {
       ctx_.settings.nimbo.loadLatency);
 }
 
-void NimboInterstitial::load(const AdRequest&) {
+void NimboInterstitial::load(const AdRequest& request) {
+  ctx_.noteRequest(request.serial);
   const unsigned gen = load_.start();
   if (ctx_.mode == AdMode::Scripted) return;
   ctx_.thread.run(
@@ -68,7 +70,8 @@ void NimboInterstitial::close() {
   });
 }
 
-void NimboRewardedVideo::load(const AdRequest&, const std::string& unitId) {
+void NimboRewardedVideo::load(const AdRequest& request, const std::string& unitId) {
+  ctx_.noteRequest(request.serial);
   unitId_ = unitId;
   const unsigned gen = load_.start();
   if (ctx_.mode == AdMode::Scripted) return;

@@ -55,6 +55,7 @@ class NimboBanner : public BannerView {
   BannerSize size() const { return size_; }
   BannerPosition position() const { return position_; }
   int loads() const { return loads_; }
+  const std::string& unitId() const { return unitId_; }
 
  private:
   AdContext& ctx_;
@@ -77,6 +78,7 @@ class NimboInterstitial : public Interstitial {
   bool answer(bool ok, std::string& error);
   void close();
   int loads() const { return load_.loads; }
+  const std::string& unitId() const { return unitId_; }
 
  private:
   void complete(unsigned generation, bool ok);
@@ -95,6 +97,7 @@ class NimboRewardedVideo : public RewardedVideo {
   bool answer(bool ok, const std::string& message, std::string& error);
   void finish(bool earned);
   int loads() const { return load_.loads; }
+  const std::string& unitId() const { return unitId_; }
 
  private:
   void complete(unsigned generation, bool ok, const std::string& message);

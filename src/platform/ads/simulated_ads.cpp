@@ -124,6 +124,12 @@ bool SimulatedAds::shown(AdSlot slot) const {
 }
 
 int SimulatedAds::loadsRequested(AdSlot slot) const {
+  if (slot == AdSlot::Banner || slot == AdSlot::BannerMedium) {
+    const BannerPosition at = slot == AdSlot::Banner ? BannerPosition::Top : BannerPosition::BottomLeft;
+    int n = 0;
+    for (const auto& b : nimbo_.banners()) n += b->position() == at ? b->loads() : 0;
+    return n;
+  }
   if (slot == AdSlot::Rewarded) return nimbo_.rewarded().loads();
   if (slot == AdSlot::Interstitial) {
     int n = 0;
@@ -131,6 +137,31 @@ int SimulatedAds::loadsRequested(AdSlot slot) const {
     return n;
   }
   return 0;
+}
+
+std::string SimulatedAds::unitId(AdSlot slot) const {
+  switch (slot) {
+    case AdSlot::Banner:
+    case AdSlot::BannerMedium: {
+      const NimboBanner* b =
+          banner(slot == AdSlot::Banner ? BannerPosition::Top : BannerPosition::BottomLeft);
+      return b ? b->unitId() : std::string();
+    }
+    case AdSlot::Interstitial:
+      return nimbo_.interstitial() ? nimbo_.interstitial()->unitId() : std::string();
+    case AdSlot::Rewarded:
+      return nimbo_.rewarded().unitId();
+    case AdSlot::SecondVideo:
+      return quill_.gameId();
+  }
+  return {};
+}
+
+bool SimulatedAds::requestsDistinct(std::string& found) const {
+  found = std::to_string(ctx_.requestsSeen) + " loads";
+  if (ctx_.reusedRequest == 0) return true;
+  found += ", request " + std::to_string(ctx_.reusedRequest) + " used again";
+  return false;
 }
 
 }  // namespace engine

@@ -62,6 +62,10 @@ class SimulatedAds : public ScriptedAds {
   bool finishSecondVideo(VideoResult result, std::string& error) override;
   bool shown(AdSlot slot) const override;
   int loadsRequested(AdSlot slot) const override;
+  std::string unitId(AdSlot slot) const override;
+  int secondInitializations() const override { return quill_.initializations(); }
+  std::string secondGameId() const override { return quill_.gameId(); }
+  bool requestsDistinct(std::string& found) const override;
 
  private:
   // Ends the card that is up: watched to the end (close) or left early.

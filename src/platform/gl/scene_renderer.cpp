@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <glm/gtc/type_ptr.hpp>
-#include <sstream>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_api.h"
@@ -39,12 +38,9 @@ struct FlatVertex {
 };
 
 std::string readText(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ok = static_cast<bool>(in) || in.eof();
-  if (!in.is_open()) ok = false;
-  return text.str();
+  std::string text, why;
+  ok = engine::readWholeFile(file, engine::kShaderFileLimit, text, why) == engine::ReadFault::None;
+  return text;
 }
 
 GLuint compile(GLenum type, const std::filesystem::path& file) {

@@ -2,10 +2,9 @@
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "engine/file_read.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ bool parseWav(std::span<const std::uint8_t> bytes, const std::string& name, WavS
                         std::to_string(length) + " bytes but only " + std::to_string(size - body) +
                         " remain in the file");
       }
-      break;  // a cut-off trailing chunk we would skip anyway
+      return fail(error, name, "damaged: a chunk after the samples runs past the end of the file");
     }
     if (isFmt && !fmt) fmt = bytes.subspan(body, length);
     if (isData && !data) data = bytes.subspan(body, length);
@@ -64,6 +63,14 @@ bool parseWav(std::span<const std::uint8_t> bytes, const std::string& name, WavS
   if (!data) return fail(error, name, "truncated data: no data chunk");
   if (fmt->size() < 16)
     return fail(error, name, "truncated data: fmt chunk is only " + std::to_string(fmt->size()) + " bytes");
+  // A WAV file carries no checksum, but its sizes must agree: the chunks fill the file (the last one's
+  // pad byte may be missing) and the RIFF header gives the same size, so a damaged length is caught.
+  const std::size_t riffSize = readU32(base + 4);
+  if ((pos != size && pos != size + 1) || (riffSize != size - 8 && riffSize != size - 7)) {
+    return fail(error, name,
+                "damaged: the RIFF header gives " + std::to_string(riffSize) + " bytes after it, the file " +
+                    std::to_string(size - 8) + (pos < size ? ", with bytes left after the last chunk" : ""));
+  }
 
   const std::uint8_t* f = fmt->data();
   std::uint16_t tag = readU16(f);
@@ -87,6 +94,12 @@ bool parseWav(std::span<const std::uint8_t> bytes, const std::string& name, WavS
   }
 
   const std::size_t frameBytes = static_cast<std::size_t>(channels) * (bits / 8);
+  // The format gives its frame size and data rate twice over: they must agree with the layout.
+  if (readU16(f + 12) != frameBytes || readU32(f + 8) != sampleRate * frameBytes) {
+    return fail(error, name,
+                "damaged: the fmt chunk's block align " + std::to_string(readU16(f + 12)) +
+                    " and byte rate " + std::to_string(readU32(f + 8)) + " do not match its layout");
+  }
   const std::size_t usable = data->size() - data->size() % frameBytes;
   if (usable == 0) return fail(error, name, "truncated data: the data chunk holds no samples");
 
@@ -103,14 +116,9 @@ bool parseWav(std::span<const std::uint8_t> bytes, const std::string& name, WavS
 }
 
 bool readWav(const std::string& path, WavSound& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    return fail(error, path, std::filesystem::exists(path, ec) ? "not a regular file" : "file not found");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, path, "cannot open file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(error, path, "read error");
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (readWholeFile(path, kSoundFileLimit, bytes, why) != ReadFault::None) return fail(error, path, why);
   return parseWav(bytes, path, out, error);
 }
 

@@ -23,7 +23,8 @@ struct WavSound {
 };
 
 // Reads `path`; on failure returns false and sets `error` to a line naming the file and the fault
-// (not found, not a RIFF/WAVE file, unsupported format, truncated data).
+// (not found, not a regular file, larger than a sound may be, not a RIFF/WAVE file, unsupported format,
+// truncated data).
 bool readWav(const std::string& path, WavSound& out, std::string& error);
 
 // The same on bytes already in memory; `name` is the file name used in error text.

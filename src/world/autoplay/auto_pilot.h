@@ -29,13 +29,21 @@ class AutoPilot {
     float shelterRadius = 45;  // within 60 of the middle no aircraft spawn point is in a gunship's reach
   };
 
+  // What the pilot is doing. Each frame picks one, in this order of precedence: evade a unit too close
+  // (or one that just hit it), shelter from a gunship, attack (or break away from) the nearest live
+  // unit, else finish or circle; then clear, over any of them, when a gun would reach the dragon.
+  // Every change is logged with its reason ("autopilot: shelter (hurt, gunship due)").
+  enum class Mode { None, Evade, Shelter, Attack, Break, Finish, Circle, Clear };
+  static const char* modeName(Mode mode);
+
   AutoPilot() = default;
   explicit AutoPilot(Tuning tuning) : tuning_(tuning) {}
 
   // Sets the controls in `input` for the next frame.
   void steer(engine::Engine& host, engine::InputState& input);
 
-  const char* lastAction() const { return action_; }
+  Mode mode() const { return mode_; }
+  const char* lastAction() const { return modeName(mode_); }
 
   // Seconds from the start of the mission to the next gunship at or after `missionSeconds`.
   static double nextGunship(double missionSeconds);
@@ -43,8 +51,26 @@ class AutoPilot {
   static float shelterBudget(float health);
 
  private:
+  struct View;         // the mission as the dragon sees it this frame
+  struct ShelterTrip;  // the way to the middle of the map before the next gunship
+
   void chooseControls(engine::Engine& host, engine::InputState& input);
   void keepClearOfGuns(engine::Engine& host, engine::InputState& input);
+  void pickTarget(View& view);
+  void noteHits(const View& view);
+  void enter(Mode mode, const char* reason);
+
+  // When a mode applies, why (nullptr: it does not).
+  const char* evadeReason(const View& view) const;
+  const char* shelterReason(const View& view) const;
+  ShelterTrip shelterTrip(const View& view) const;
+
+  // The modes: each sets the controls for the frame.
+  void evade(const View& view, const char* reason, engine::InputState& input);
+  void shelter(const View& view, const char* reason, engine::InputState& input);
+  void attackOrBreak(const View& view, engine::InputState& input);
+  void finish(const View& view, const engine::SceneObject& finishLine, engine::InputState& input);
+  void circle(const View& view, engine::InputState& input);
 
   Tuning tuning_;
   engine::ObjectRef target_;
@@ -54,7 +80,9 @@ class AutoPilot {
   double breakUntil_ = 0;
   engine::Vec3 evadeFrom_{0, 0, 0};
   bool breaking_ = false;
-  const char* action_ = "none";
+  const char* breakReason_ = "";
+  Mode mode_ = Mode::None;
+  const char* reason_ = "";
 };
 
 }  // namespace world

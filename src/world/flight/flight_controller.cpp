@@ -20,14 +20,6 @@ float approach(float value, float target, float maxStep) {
   return std::max(value - maxStep, target);
 }
 
-// The signed difference b - a of two headings in degrees, in (-180, 180].
-float headingStep(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  return d;
-}
-
 float clampAxis(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 }  // namespace
 
@@ -118,7 +110,7 @@ void FlightController::onFrame() {
   const float edge = std::max(std::abs(at.x), std::abs(at.z));
   if (edge > mapHalfSize - kEdgeMargin) {
     const float home = glm::degrees(std::atan2(-at.x, -at.z));
-    const float off = headingStep(yaw, home);
+    const float off = engine::headingDelta(yaw, home);
     if (std::abs(off) > 20.0f) steer = off > 0 ? 1.0f : -1.0f;
   }
   yaw += steer * turnRate * rate * dt;

@@ -35,11 +35,7 @@ bool TargetGuide::nearestBearing(const engine::SceneObject& from, float& degrees
   if (!unit) return false;
   const engine::Vec3 to = unit->position() - from.position();
   const engine::Vec3 facing = from.forward();
-  float d = glm::degrees(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z));
-  d = std::fmod(d, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d <= -180.0f) d += 360.0f;
-  degrees = d;
+  degrees = engine::wrapDegrees180(glm::degrees(std::atan2(to.x, to.z) - std::atan2(facing.x, facing.z)));
   return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "support/hostile_files.h"
+#include "support/test_world.h"
+
 using engine::parseAdSettings;
 
 TEST(AdSettings, ShippedFileReadsAndMissingFieldsKeepTheirDefaults) {
@@ -22,7 +25,7 @@ TEST(AdSettings, ShippedFileReadsAndMissingFieldsKeepTheirDefaults) {
 
 TEST(AdSettings, EveryFaultNamesTheFileAndTheField) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -38,6 +41,10 @@ TEST(AdSettings, EveryFaultNamesTheFileAndTheField) {
       {R"({"quill": {"videoLength": 1e308}})", "ads.json: quill.videoLength must be from 0.1 to 600"},
       {R"({"nimbo": {"reachable": "yes"}})", "ads.json: nimbo.reachable must be true or false"},
       {R"({"nimbo": {"interstitialLength": null}})", "ads.json: nimbo.interstitialLength must be a number"},
+      // A key given twice would be last-one-wins, hiding the first (a wrong block, a bad value).
+      {R"({"quill": {"fillRate": 7}, "quill": {}})", "ads.json: quill: the key is given twice"},
+      {R"({"nimbo": {"fillRate": 0.5, "fillRate": 1}})", "ads.json: nimbo.fillRate: the key is given twice"},
+      {std::string("{}\0", 3), "ads.json: holds a NUL byte at byte 2"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -46,8 +53,21 @@ TEST(AdSettings, EveryFaultNamesTheFileAndTheField) {
   }
 }
 
-TEST(AdSettings, MissingFileIsNamed) {
+TEST(AdSettings, MissingOrSpecialFilesAreRefusedByName) {
   std::string error;
   EXPECT_FALSE(engine::loadAdSettings("/nonexistent/ads.json", error));
   EXPECT_NE(error.find("/nonexistent/ads.json"), std::string::npos) << error;
+
+  const auto dir = testing_support::freshTempDir("ads-hostile");
+  const auto files = testing_support::makeHostileFiles(dir, "ads.json");
+  ASSERT_EQ(files.size(), 4u);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    std::optional<engine::AdSettings> read;
+    EXPECT_TRUE(testing_support::returnsPromptly([&] { read = engine::loadAdSettings(f.path, error); },
+                                                 testing_support::fifoIn(files)));
+    EXPECT_FALSE(read);
+    EXPECT_NE(error.find("ads: '" + f.path.string() + "' is "), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include "support/hostile_files.h"
+#include "support/test_world.h"
+
 namespace {
 
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& p) {
@@ -60,6 +63,66 @@ TEST(PictureDecoding, BrokenFilesAreRefusedWithAReason) {
   std::string why;
   EXPECT_FALSE(gl::loadPicture("/nonexistent/skin.png", p, why));
   EXPECT_FALSE(why.empty());
+}
+
+std::uint32_t testCrc(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+// Every byte after the signature lies in a chunk its CRC covers, so no damaged byte may pass: a flipped
+// bit in the pixels' data would otherwise be drawn as whatever it unpacks to.
+TEST(PictureDecoding, EveryDamagedByteIsCaughtByTheChecksums) {
+  const std::vector<std::uint8_t> good = fileBytes(kSkin);
+  gl::Picture p;
+  std::string why;
+  ASSERT_TRUE(gl::decodePicture(good, p, why)) << why;
+  int refused = 0, tried = 0;
+  for (std::size_t at = 8; at < good.size(); at += 7) {
+    std::vector<std::uint8_t> damaged = good;
+    damaged[at] ^= 0x10;
+    ++tried;
+    refused += gl::decodePicture(damaged, p, why) ? 0 : 1;
+  }
+  EXPECT_EQ(refused, tried);
+
+  // With the chunk's CRC made to match, the zlib stream's own checksum still catches the damage.
+  std::vector<std::uint8_t> resummed = good;
+  std::size_t pos = 8;
+  while (std::string(resummed.begin() + std::ptrdiff_t(pos) + 4,
+                     resummed.begin() + std::ptrdiff_t(pos) + 8) != "IDAT") {
+    const std::size_t length = (std::size_t(resummed[pos]) << 24) | (resummed[pos + 1] << 16) |
+                               (resummed[pos + 2] << 8) | resummed[pos + 3];
+    pos += 12 + length;
+  }
+  const std::size_t length = (std::size_t(resummed[pos]) << 24) | (resummed[pos + 1] << 16) |
+                             (resummed[pos + 2] << 8) | resummed[pos + 3];
+  resummed[pos + 8 + length - 1] ^= 0x01;  // the last byte of the Adler-32 at the stream's end
+  const std::uint32_t crc = testCrc(resummed.data() + pos + 4, 4 + length);
+  for (int i = 0; i < 4; ++i) resummed[pos + 8 + length + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+  EXPECT_FALSE(gl::decodePicture(resummed, p, why));
+  EXPECT_EQ(why, "the image data fails its zlib checksum");
+}
+
+TEST(PictureDecoding, SpecialFilesAreRefusedWithoutBeingRead) {
+  const auto dir = testing_support::freshTempDir("png-hostile");
+  const auto files = testing_support::makeHostileFiles(dir, "logo.png");
+  ASSERT_EQ(files.size(), 4u);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    gl::Picture p;
+    std::string why;
+    bool read = true;
+    EXPECT_TRUE(testing_support::returnsPromptly([&] { read = gl::loadPicture(f.path, p, why); },
+                                                 testing_support::fifoIn(files)));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(why.rfind("it is ", 0), 0u) << why;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PictureDecoding, TextureNamesStayInTheTexturesFolder) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/hostile_files.h"
+#include "support/test_world.h"
 #include "test_wav.h"
 
 namespace engine {
@@ -45,6 +47,16 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
   const auto good = testwav::wavFile(mono16, testwav::toneSamples(mono16, 440.0, 0.05, 0.5));
   const std::string text = "this is a note, not a sound";
   auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + size); };
+  auto flip = [&](std::size_t at, std::uint8_t bits) {
+    auto damaged = good;
+    damaged[at] ^= bits;
+    return damaged;
+  };
+  auto plus = [&](std::vector<std::uint8_t> tail) {
+    auto longer = good;
+    longer.insert(longer.end(), tail.begin(), tail.end());
+    return longer;
+  };
   auto layout = [](std::uint16_t encoding, std::uint16_t channels, std::uint16_t bits,
                    std::uint16_t sub = 1) {
     return testwav::wavFile({encoding, channels, 22050, bits, sub}, std::vector<std::uint8_t>(64, 0));
@@ -55,7 +67,7 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
     const char* fault;
   };
   const Case cases[] = {
-      {"missing.wav", {}, "file not found"},
+      {"missing.wav", {}, "does not exist"},
       {"notes.wav", {text.begin(), text.end()}, "not a RIFF/WAVE file"},
       {"cut_in_data.wav", cut(good.size() - 1000), "truncated data"},
       {"cut_in_fmt.wav", cut(24), "truncated data"},
@@ -65,6 +77,14 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
       {"24bit.wav", layout(1, 1, 24), "unsupported format"},
       {"surround.wav", layout(1, 6, 16), "unsupported format"},
       {"extensible_float.wav", layout(0xFFFE, 1, 32, 3), "unsupported format"},
+      // No checksum guards a WAV file, but its sizes and rates must agree with each other.
+      {"riff_size.wav", flip(4, 0x04), "damaged: the RIFF header gives"},
+      {"fmt_length.wav", flip(16, 0x02), "damaged"},
+      {"data_length_short.wav", flip(40, 0x02), "damaged"},
+      {"sample_rate.wav", flip(25, 0x01), "damaged: the fmt chunk's block align"},
+      {"channels.wav", flip(22, 0x03), "damaged"},
+      {"block_align.wav", flip(32, 0x01), "damaged: the fmt chunk's block align"},
+      {"trailing_bytes.wav", plus({1, 2, 3}), "damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -76,6 +96,24 @@ TEST(WavReader, ErrorsNameTheFileAndTheFault) {
     EXPECT_THAT(error, HasSubstr(path));
     EXPECT_THAT(error, HasSubstr(c.fault));
   }
+}
+
+TEST(WavReader, SpecialFilesAreRefusedWithoutBeingRead) {
+  const auto dir = testing_support::freshTempDir("wav-hostile");
+  const auto files = testing_support::makeHostileFiles(dir, "click.wav");
+  ASSERT_EQ(files.size(), 4u);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    WavSound sound;
+    std::string error;
+    bool read = true;
+    EXPECT_TRUE(testing_support::returnsPromptly([&] { read = readWav(f.path.string(), sound, error); },
+                                                 testing_support::fifoIn(files)));
+    EXPECT_FALSE(read);
+    EXPECT_THAT(error, HasSubstr(f.path.string() + ": is "));
+    EXPECT_TRUE(sound.samples.empty());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
