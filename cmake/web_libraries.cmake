@@ -44,6 +44,9 @@ web_library(GTest::gtest_main LIBS "${web_lib}/libgtest_main.a;GTest::gtest")
 set(IMGUI_LIBRARY "${web_lib}/libimgui.a" CACHE FILEPATH "" FORCE)
 set(IMGUI_INCLUDE_DIR "${web_inc}/imgui" CACHE PATH "" FORCE)
 
+# A phone downloads the game: the release build is optimised for size (at -O3 the .wasm is 1.20 MB
+# gzipped, at -Os 0.2 MB less), compiled and at link (where binaryen's passes run).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # Exceptions are caught (the default build ignores catch); WebGL 2 is GL ES 3.0.
 # libc++ 13 has coroutines only under std::experimental, which clang 14 warns is going away.
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)

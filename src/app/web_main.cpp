@@ -2,7 +2,8 @@
 // page's main loop, on the canvas at the device's pixel ratio, with the store in the folder that the
 // page keeps in IndexedDB. The page's address may ask for a demo flight (?autoplay=N) or switch the
 // advert networks off (?ads=off); the page turns those into the command line. ?debug=1 shows the
-// debug overlay (the 3D world's resolution, the frame rate).
+// debug overlay (the 3D world's resolution, the frame rate); ?repeat=1 with ?autoplay=N flies the
+// level again each time it ends (the long memory run of bench/web).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -26,15 +27,22 @@ constexpr const char* kData = "/data";
 
 app::WindowHost* gHost = nullptr;
 bool gFirstFrame = true;
+bool gRefusalShown = false;
 
 void frame() {
   int w = 0, h = 0;
   web::canvasPoints(w, h);
   gHost->fitTo(w, h);
   if (!gHost->runFrame()) {
-    web::syncStore();
+    web::syncStore("the game quit");
     emscripten_cancel_main_loop();
     return;
+  }
+  // The browser may refuse the store's folder at start or at any later sync (quota): one line says so.
+  if (!gRefusalShown && web::storeRefused()) {
+    gRefusalShown = true;
+    engine::Log::warning("web: the browser refuses to keep the progress store; playing without saving");
+    gHost->notify("This browser keeps no progress (private mode?)", 6.0f);
   }
   if (gFirstFrame) {
     gFirstFrame = false;
@@ -69,12 +77,20 @@ int main(int argc, char** argv) {
   }
   // A weak phone keeps its frame rate: the 3D world gives up resolution first.
   o.adaptiveResolution = true;
-  o.debugOverlay = web::debugOverlayAsked();
+  o.debugOverlay = web::addressAsks("debug");
   if (cl.autoplayLevel > 0) {
     const int level = cl.autoplayLevel;
+    const bool again = web::addressAsks("repeat");
     o.startScene = [level](engine::Engine& e) { return app::startAutoplayMission(e, level); };
     auto demo = std::make_shared<app::AutoplayDemo>();
-    o.beforeFrame = [demo](engine::Engine& e) { demo->beforeFrame(e); };
+    auto flights = std::make_shared<int>(1);
+    o.beforeFrame = [demo, flights, level, again](engine::Engine& e) {
+      demo->beforeFrame(e);
+      if (!again || demo->flying()) return;
+      if (!app::startAutoplayMission(e, level)) return;
+      *demo = app::AutoplayDemo();
+      engine::Log::info("autoplay: level " + std::to_string(level) + " again, flight " + std::to_string(++*flights));
+    };
   }
   gHost = new app::WindowHost(o);  // lives as long as the page
   std::string why;
@@ -89,12 +105,8 @@ int main(int argc, char** argv) {
   // Hidden, the page may be closed without a word: pause as a lost focus does, then sync the store.
   web::onPageHidden([] {
     gHost->applicationPaused();
-    web::syncStore();
+    web::syncStore("the page hidden");
   });
-  if (web::storeRefused()) {
-    engine::Log::warning("web: the browser refuses to keep the progress store; playing without saving");
-    gHost->notify("This browser keeps no progress (private mode?)", 6.0f);
-  }
   // Driven by the page's display frames (requestAnimationFrame); main returns and the page lives on.
   emscripten_set_main_loop(frame, 0, false);
   return 0;

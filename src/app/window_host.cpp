@@ -71,6 +71,9 @@ struct WindowHost::Outputs {
   int width = 0, height = 0;
   bool minimised = false;
   bool firstFrameLogged = false;
+  // Frames drawn since the first one, for the line that ends the run (the frame rate over it).
+  long framesDrawn = 0;
+  Clock::time_point firstFrameAt;
 };
 
 WindowHost::WindowHost(const WindowRunOptions& options) : options_(options) {}
@@ -277,9 +280,11 @@ void WindowHost::drawFrame() {
   };
   drawAdsAndUi(w, h, textures);
   if (!options_.window.hidden) out_->window.swap();
+  if (out_->firstFrameLogged) ++out_->framesDrawn;
   if (!out_->firstFrameLogged) {
     out_->firstFrameLogged = true;
     glFinish();
+    out_->firstFrameAt = Clock::now();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - options_.processStart);
     engine::Log::info("window: first frame drawn " + std::to_string(ms.count()) +
@@ -426,6 +431,13 @@ int WindowHost::run() {
 void WindowHost::finish() {
   if (finished_ || !host_) return;
   finished_ = true;
+  if (out_ && out_->framesDrawn > 0) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - out_->firstFrameAt).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "window: %ld frames drawn in %.1f s after the first (%.1f a second)",
+                  out_->framesDrawn, seconds, seconds > 0 ? out_->framesDrawn / seconds : 0.0);
+    engine::Log::info(line);
+  }
   // Closing the window, "Yes" on the exit panel and every other way out flush the store.
   host_->engine().quit();
 }

@@ -19,7 +19,13 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   return EM_FALSE;
 }
 
-// 1: the share sheet was asked for; 2: the text went to the clipboard; 0: neither is there.
+std::function<void(const std::string&)>& shareConfirm() {
+  static std::function<void(const std::string&)> confirm;
+  return confirm;
+}
+
+// 1: the share sheet was asked for; 2: the text is being written to the clipboard (the page calls
+// korvalen_share_copied with the outcome); 0: the browser has neither.
 EM_JS(int, shareInPage, (const char* title, const char* link), {
   const t = UTF8ToString(title);
   const l = UTF8ToString(link);
@@ -28,19 +34,21 @@ EM_JS(int, shareInPage, (const char* title, const char* link), {
     return 1;
   }
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(t + l).catch(function(){});
+    navigator.clipboard.writeText(t + l).then(function() { Module._korvalen_share_copied(1); },
+                                              function() { Module._korvalen_share_copied(0); });
     return 2;
   }
   return 0;
 });
 
-EM_JS(void, syncInPage, (), {
-  if (Module.korvalenSyncStore) Module.korvalenSyncStore();
+EM_JS(void, syncInPage, (const char* why), {
+  if (Module.korvalenSyncStore) Module.korvalenSyncStore(UTF8ToString(why));
 });
 
 EM_JS(int, storeRefusedInPage, (), { return Module.korvalenStoreRefused ? 1 : 0; });
 
-EM_JS(int, debugAskedInPage, (), { return / [? &] debug = 1 /.test(location.search) ? 1 : 0; });
+EM_JS(int, addressAsksInPage, (const char* flag),
+      { return new URLSearchParams(location.search).get(UTF8ToString(flag)) === '1' ? 1 : 0; });
 
 EM_JS(void, firstFrameInPage, (), {
   if (Module.korvalenFirstFrame) Module.korvalenFirstFrame();
@@ -67,8 +75,7 @@ void share(const std::string& title, const std::string& link,
       engine::Log::info("system: shared the link through the browser's share sheet");
       break;
     case 2:
-      engine::Log::info("system: copied the link to the clipboard");
-      if (confirm) confirm("Link copied to the clipboard");
+      shareConfirm() = confirm;  // told when the clipboard has the text, or refused it
       break;
     default:
       engine::Log::warning("system: cannot copy the link: the browser has no share sheet or clipboard");
@@ -77,15 +84,28 @@ void share(const std::string& title, const std::string& link,
   }
 }
 
-void syncStore() { syncInPage(); }
+void syncStore(const char* why) { syncInPage(why); }
 
 bool storeRefused() { return storeRefusedInPage() != 0; }
 
-bool debugOverlayAsked() { return debugAskedInPage() != 0; }
+bool addressAsks(const char* flag) { return addressAsksInPage(flag) != 0; }
 
 void firstFrameDrawn() { firstFrameInPage(); }
 
 }  // namespace web
+
+// Called by the page when the clipboard took the shared text (1) or refused it (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_share_copied(int copied) {
+  const auto confirm = std::move(web::shareConfirm());
+  web::shareConfirm() = nullptr;
+  if (copied) {
+    engine::Log::info("system: copied the link to the clipboard");
+    if (confirm) confirm("Link copied to the clipboard");
+  } else {
+    engine::Log::warning("system: cannot copy the link: the browser refused the clipboard");
+    if (confirm) confirm("Could not copy the link");
+  }
+}
 
 // Called by the page when it is being left (pagehide), after which it syncs the folder.
 extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_page_leaving() {

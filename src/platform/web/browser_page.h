@@ -17,13 +17,13 @@ void canvasPoints(int& width, int& height);
 void share(const std::string& title, const std::string& link,
            const std::function<void(const std::string&)>& confirm);
 // Writes the store's folder back to IndexedDB now (the page also does so, at most once a second,
-// after the files changed).
-void syncStore();
+// after the files changed); `why` goes into the page's log line when it is written.
+void syncStore(const char* why);
 // True when the browser refused the store's IndexedDB (private mode, no quota): progress then lives
 // only as long as the page.
 bool storeRefused();
-// True when the page's address asks for the debug overlay (?debug=1).
-bool debugOverlayAsked();
+// True when the page's address sets `flag` to 1 (?debug=1: the debug overlay).
+bool addressAsks(const char* flag);
 // Tells the page that the game has drawn its first frame (the loading screen goes).
 void firstFrameDrawn();
 

@@ -32,7 +32,10 @@ Module.preRun.push(function() {
   let dirty = false;
   let syncing = false;
   let again = false;
-  const sync = function() {
+  // `why` names an asked-for sync (the page hidden, the game quitting) in the log line that ends it.
+  let told = [];
+  const sync = function(why) {
+    if (why) told.push(why);
     if (refused) return;
     if (syncing) {
       again = true;
@@ -40,12 +43,16 @@ Module.preRun.push(function() {
     }
     syncing = true;
     dirty = false;
+    const telling = told;
+    told = [];
     FS.syncfs(false, function(err) {
       syncing = false;
       if (err) {
         refused = true;
         Module.korvalenStoreRefused = true;
         console.warn('korvalen: the browser refused to keep the progress store: ' + err);
+      } else if (telling.length) {
+        console.log('page: the store is written to IndexedDB (' + telling.join(', ') + ')');
       }
       if (again) {
         again = false;
@@ -70,7 +77,7 @@ Module.preRun.push(function() {
   }, 1000);
   addEventListener('pagehide', function() {
     if (Module._korvalen_page_leaving) Module._korvalen_page_leaving();
-    sync();
+    sync('page left');
   });
   if (!refused) {
     addRunDependency('korvalen-store');

@@ -3,8 +3,13 @@
 // PLAY -> SELECT -> level 1, flies it with a finger on the on-screen climb stick (down, for the dive)
 // and then holds FIRE until the success panel; the page is reloaded and the menu shows the 100 cash
 // the mission paid; offline, the page starts again from the service worker's cache; held upright,
-// the page shows the "turn your phone" screen. Each step's screenshot goes to OUT; tools/ci/web.sh
-// checks them by content. A failed flight is flown again by a fresh player, up to three times.
+// the page shows the "turn your phone" screen. A player in a tab whose browser refuses IndexedDB (a
+// private window, no quota) is told so in one line and plays on; SHARE puts the link on the
+// clipboard and says so, RATE opens the store page in a new tab. A player who leaves the tab during
+// a mission finds it paused, and the store written to IndexedDB. Nothing leaves this machine: the
+// browser resolves no name but 127.0.0.1, and every request elsewhere is stopped (and noted). Each
+// step's screenshot goes to OUT; tools/ci/web.sh checks them by content. A failed flight is flown
+// again by a fresh player, up to three times.
 //
 //   node playtest.mjs SITE OUT
 import fs from 'node:fs';
@@ -25,12 +30,15 @@ const PHONE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTou
 const PLAY = {x: 422, y: 113, colour: [214, 110, 26]};
 const SELECT = {x: 421, y: 341, colour: [217, 115, 26]};
 const LEVEL1 = {x: 42, y: 111, colour: [51, 115, 191]};  // beside the digit
+const SHARE = {x: 360, y: 163, colour: [214, 110, 26]};
+const RATE = {x: 360, y: 213, colour: [214, 110, 26]};
 const CLIMB_STICK = {x: 751, y: 297};
 const STEER_STICK = {x: 91, y: 297};
 const FIRE = {x: 751, y: 173};
 // The screen's edge marker that points at a target left behind: its box, on the right or the left.
 const MARKER_RIGHT = {x: 705, y: 108, colour: [54, 67, 89]};
 const MARKER_LEFT = {x: 22, y: 146, colour: [54, 67, 89]};
+const MARKERS = {x: 0, y: 100, width: 844, height: 50};  // the strip that holds both
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -40,8 +48,16 @@ class Player {
     this.name = name;
     this.log = [];
   }
-  async open(url, options = PHONE) {
+  async open(url, options = PHONE, before = null) {
     this.context = await this.browser.newContext(options);
+    // Only the site's own server answers; a request for anywhere else is noted and stopped here.
+    this.elsewhere = [];
+    const site = new URL(url).origin;
+    await this.context.route((u) => u.origin !== site, (route) => {
+      this.elsewhere.push(route.request().url());
+      return route.abort();
+    });
+    if (before) await before(this.context);
     this.page = await this.context.newPage();
     this.page.on('console', (m) => this.log.push(m.text()));
     this.page.on('pageerror', (e) => this.log.push('page error: ' + e.message));
@@ -62,8 +78,11 @@ class Player {
     return decodePng(png);
   }
   // The screen at one pixel a point: cheap enough to look at often without slowing the game.
-  async look() {
-    return decodePng(await this.page.screenshot({scale: 'css'}));
+  // With `clip` ({x, y, width, height} in points), only that strip, read with the screen's own points.
+  async look(clip = null) {
+    const png = decodePng(await this.page.screenshot(clip ? {scale: 'css', clip} : {scale: 'css'}));
+    if (!clip) return png;
+    return {...png, at: (x, y) => png.at(x - clip.x, y - clip.y)};
   }
   // Waits until the pixel under a point is near the colour: the element is on screen.
   async waitColour(spot, seconds, near = 40) {
@@ -103,6 +122,7 @@ class Player {
     return found.every((v, i) => Math.abs(v - spot.colour[i]) <= near);
   }
   async close() {
+    if (this.elsewhere && this.elsewhere.length) this.log.push('playtest: stopped requests to ' + this.elsewhere.join(' '));
     fs.writeFileSync(path.join(out, `${this.name}.log`), this.log.join('\n') + '\n');
     await this.context.close();
   }
@@ -128,30 +148,33 @@ async function playLevelOne(browser, url, name) {
     await p.waitLog('mission: started, level 1', 60);
     // Five seconds of game time in (the mission says so), the finger drags the climb stick down for
     // the dive, lets go, then holds FIRE.
+    // Real seconds a game second at the page's frame rate, measured while the mission starts (it
+    // takes a second) so that the dive and the turns below start on time.
+    const slow = await p.realSeconds(1);
     await p.waitLog('mission: win test armed', 60);
-    await p.shot('5-mission');
-    const dive = await p.realSeconds(0.8);
+    // The dive starts at once (a screenshot first would cost the moment on a slow machine).
+    const dive = 0.8 * slow;
     await p.touch('touchStart', CLIMB_STICK.x, CLIMB_STICK.y);
     await sleep(100);
     await p.touch('touchMove', CLIMB_STICK.x, CLIMB_STICK.y + 60);
     await sleep(dive * 1000);
     await p.touch('touchEnd');
-    await p.shot('6-dive');
     // A second finger holds FIRE; after a pass that misses, the first steers the way the screen's
     // edge marker points until it goes.
     const fire = {2: FIRE};
     await p.fingers('touchStart', fire);
+    await p.shot('5-mission');
     try {
       const end = Date.now() + 90000;
       while (!p.log.some((l) => l.includes('mission: success, 100 cash paid'))) {
         if (Date.now() > end) throw new Error("waited 90 s for the log line 'mission: success, 100 cash paid'");
         if (p.log.some((l) => l.includes('mission: failure'))) throw new Error('the dragon was brought down');
-        const png = await p.look();
+        const png = await p.look(MARKERS);
         const side = p.seen(png, MARKER_RIGHT, 12) ? 1 : p.seen(png, MARKER_LEFT, 12) ? -1 : 0;
         if (side) {
           await p.fingers('touchStart', {...fire, 1: STEER_STICK});
           await p.fingers('touchMove', {...fire, 1: {x: STEER_STICK.x + 50 * side, y: STEER_STICK.y}});
-          await sleep(300 * (await p.realSeconds(1)));
+          await sleep(300 * slow);
           await p.fingers('touchEnd', fire);
         } else {
           await sleep(200);
@@ -176,6 +199,11 @@ async function playLevelOne(browser, url, name) {
       return !!r.active;
     });
     if (!installed) throw new Error('the service worker is not active after the reload');
+    // The browser finds the page installable to the home screen: its manifest, icons and worker.
+    const manifest = await p.cdp.send('Page.getAppManifest');
+    if (manifest.errors.length) throw new Error('the manifest: ' + JSON.stringify(manifest.errors));
+    const {installabilityErrors} = await p.cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) throw new Error('not installable: ' + JSON.stringify(installabilityErrors));
     // With no network the page starts from the service worker's cache.
     await p.context.setOffline(true);
     p.log.push('playtest: offline reload');
@@ -190,6 +218,82 @@ async function playLevelOne(browser, url, name) {
     throw e;
   }
   await p.close();
+}
+
+// A private tab: the browser refuses IndexedDB, the game says so in one line and plays on; SHARE puts
+// the link on the clipboard with a line on screen that says so; RATE opens the https store page in a
+// new tab (stopped before it leaves the machine).
+async function privateTab(browser, url) {
+  const p = new Player(browser, 'private');
+  try {
+    await p.open(url + '?ads=off', PHONE, async (context) => {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: new URL(url).origin});
+      await context.addInitScript(() => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+        };
+        // The clipboard path: this browser's share sheet (where there is one) would wait for a person.
+        delete Navigator.prototype.share;
+      });
+    });
+    await p.waitLog('web: the browser refuses to keep the progress store', 60);
+    await p.waitColour(PLAY, 30);
+    await p.shot('1-menu-no-store');
+    await p.tap(SHARE);
+    await p.waitLog('system: copied the link to the clipboard', 10);
+    await sleep(300);
+    await p.shot('2-link-copied');
+    const copied = await p.page.evaluate(() => navigator.clipboard.readText());
+    if (!/https:\/\/\S+/.test(copied)) throw new Error(`the clipboard holds '${copied}', not the game's link`);
+    const popup = p.context.waitForEvent('page', {timeout: 10000});
+    await sleep(2500);  // the notice goes before RATE is tapped
+    await p.tap(RATE);
+    const tab = await popup;
+    await p.waitLog('system: opened https://', 10);
+    for (let i = 0; i < 50 && !p.elsewhere.length; ++i) await sleep(100);
+    if (!p.elsewhere.some((u) => u.startsWith('https://')))
+      throw new Error(`RATE opened a tab at '${tab.url()}' that asked for ${JSON.stringify(p.elsewhere)}`);
+    console.log(`web playtest: private tab plays without a store; SHARE copied '${copied}'; RATE opened ${p.elsewhere[0]}`);
+  } catch (e) {
+    await p.shot('failed').catch(() => {});
+    throw e;
+  } finally {
+    await p.close();
+  }
+}
+
+// The player leaves the tab during a mission (another tab, the phone's home screen): the mission is
+// paused as a lost focus pauses it in the window, and the store is written to IndexedDB at once.
+async function leaveMission(browser, url) {
+  const p = new Player(browser, 'away');
+  try {
+    await p.open(url + '?ads=off');
+    await p.waitColour(PLAY, 60);
+    await p.tap(PLAY);
+    await p.waitColour(SELECT, 30);
+    await p.tap(SELECT);
+    await p.waitColour(LEVEL1, 30);
+    await p.tap(LEVEL1);
+    await p.waitLog('mission: started, level 1', 60);
+    await sleep(1000);
+    const visibility = (hidden) => p.page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {get: () => h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {get: () => (h ? 'hidden' : 'visible'), configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await visibility(true);
+    await p.waitLog('mission: paused', 10);
+    await p.waitLog('page: the store is written to IndexedDB (the page hidden)', 10);
+    await visibility(false);
+    await sleep(1000);
+    await p.shot('1-paused');
+    console.log('web playtest: leaving the tab pauses the mission and writes the store');
+  } catch (e) {
+    await p.shot('failed').catch(() => {});
+    throw e;
+  } finally {
+    await p.close();
+  }
 }
 
 async function portrait(browser, url) {
@@ -209,6 +313,8 @@ let code = 1;
 try {
   await portrait(browser, url);
   console.log('web playtest: portrait shows the turn-your-phone screen');
+  await privateTab(browser, url);
+  await leaveMission(browser, url);
   const attempts = Number(process.env.KORVALEN_WEB_ATTEMPTS || 3);
   for (let attempt = 1; attempt <= attempts; ++attempt) {
     try {
