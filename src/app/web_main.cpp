@@ -42,7 +42,7 @@ void frame() {
   if (!gRefusalShown && web::storeRefused()) {
     gRefusalShown = true;
     engine::Log::warning("web: the browser refuses to keep the progress store; playing without saving");
-    gHost->notify("This browser keeps no progress (private mode?)", 6.0f);
+    gHost->notify("This browser keeps no progress (private mode?)", 12.0f);
   }
   if (gFirstFrame) {
     gFirstFrame = false;

@@ -38,7 +38,14 @@ check() {
   }
 }
 player=$(ls "$out" | sed -n 's/^\(player[0-9]\)-7-success.png$/\1/p' | tail -n 1)
-check portrait-1-turn-your-phone not-blank colour 0.2 0.4 0.8 0.6 242 193 78 2 no-colour 0 0 1 1 214 110 26 0.5
+# The private tab: the one-line notice under the menu's buttons, then SHARE's line in the same place.
+check private-1-menu-no-store not-blank colour 0.38 0.24 0.62 0.34 214 110 26 40 varied 0.37 0.78 0.63 0.86 4 \
+  varied 0.29 0.78 0.36 0.86 4
+check private-2-link-copied not-blank varied 0.37 0.78 0.63 0.86 4
+# Left during the mission: the pause panel's RESUME.
+check away-1-paused not-blank colour 0.4 0.44 0.6 0.52 214 110 26 40
+# Mostly one flat colour by design: the phone and the two lines are what must be there.
+check portrait-1-turn-your-phone varied 0.1 0.55 0.9 0.64 5 colour 0.2 0.4 0.8 0.6 242 193 78 2 no-colour 0 0 1 1 214 110 26 0.5
 check "$player-2-menu" not-blank colour 0.38 0.24 0.62 0.34 214 110 26 40 no-colour 0.086 0.12 0.106 0.17 255 255 255 1
 check "$player-3-showroom" not-blank colour 0.4 0.82 0.6 0.92 214 110 26 40
 check "$player-4-level-grid" not-blank colour 0.04 0.24 0.1 0.33 51 115 191 40

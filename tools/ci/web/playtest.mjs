@@ -202,8 +202,10 @@ async function playLevelOne(browser, url, name) {
     // The browser finds the page installable to the home screen: its manifest, icons and worker.
     const manifest = await p.cdp.send('Page.getAppManifest');
     if (manifest.errors.length) throw new Error('the manifest: ' + JSON.stringify(manifest.errors));
+    // (The test's browser context is a private one, which the browser names among the reasons.)
     const {installabilityErrors} = await p.cdp.send('Page.getInstallabilityErrors');
-    if (installabilityErrors.length) throw new Error('not installable: ' + JSON.stringify(installabilityErrors));
+    const reasons = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    if (reasons.length) throw new Error('not installable: ' + JSON.stringify(reasons));
     // With no network the page starts from the service worker's cache.
     await p.context.setOffline(true);
     p.log.push('playtest: offline reload');
@@ -239,6 +241,9 @@ async function privateTab(browser, url) {
     await p.waitLog('web: the browser refuses to keep the progress store', 60);
     await p.waitColour(PLAY, 30);
     await p.shot('1-menu-no-store');
+    // The notice stays 12 s; SHARE's line comes up in its place after it went.
+    const shownFor = await p.page.evaluate(() => performance.now() - window.korvalenFirstFrameAt);
+    await sleep(Math.max(0, 12500 - shownFor));
     await p.tap(SHARE);
     await p.waitLog('system: copied the link to the clipboard', 10);
     await sleep(300);
