@@ -29,8 +29,11 @@ web_library(PkgConfig::BULLET INCLUDES "${web_inc}/bullet" LIBS "${web_lib}/libb
 web_library(PkgConfig::OPENAL LIBS "-lopenal")
 web_library(PkgConfig::SDL2 INCLUDES "${web_inc}/SDL2" LIBS "${web_lib}/libSDL2.a")
 web_library(PkgConfig::EPOXY)
-# Debian links stb_image as a shared library; here its implementation is compiled once.
-file(WRITE "${CMAKE_BINARY_DIR}/web-stb/stb_image.cpp" "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n")
+# Debian links stb as a shared library; here the implementations (reading and writing pictures) are
+# compiled once.
+file(WRITE "${CMAKE_BINARY_DIR}/web-stb/stb_image.cpp"
+     "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 add_library(korvalen_web_stb STATIC "${CMAKE_BINARY_DIR}/web-stb/stb_image.cpp")
 target_include_directories(korvalen_web_stb SYSTEM PRIVATE "${web_headers}/stb")
 target_compile_options(korvalen_web_stb PRIVATE -w)

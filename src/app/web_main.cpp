@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
       if (!again || demo->flying()) return;
       if (!app::startAutoplayMission(e, level)) return;
       *demo = app::AutoplayDemo();
-      engine::Log::info("autoplay: level " + std::to_string(level) + " again, flight " + std::to_string(++*flights));
+      engine::Log::info("autoplay: level " + std::to_string(level) + " again, flight " +
+                        std::to_string(++*flights));
     };
   }
   gHost = new app::WindowHost(o);  // lives as long as the page

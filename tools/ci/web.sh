@@ -1,8 +1,8 @@
 #!/bin/sh
 # The web build's CI stage: sets up what it needs (tools/setup --web: emscripten, Chromium, brotli,
 # playwright-core, the WebAssembly libraries built once into ~/.cache/korvalen-web), builds the site
-# into build-web/, runs the unit tests that make sense in a browser under node (build-web-tests/),
-# then the browser playtest (tools/ci/web/playtest.mjs) as a phone held sideways and upright, and
+# into build-web/, runs the unit tests that make sense in a browser and the scenarios under node
+# (build-web-tests/), then the browser playtest (tools/ci/web/playtest.mjs) as a phone held sideways and upright, and
 # checks each step's screenshot by content with build/tools/screenshot_check. The screenshots and the
 # page's log stay in build-web/playtest/.
 set -eu
@@ -20,8 +20,10 @@ command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # shellcheck disable=SC2086
 emcmake cmake -S . -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVALEN_WEB_PREFIX="$prefix" \
   -DKORVALEN_WEB_TESTS=ON $launcher >/dev/null
-cmake --build build-web-tests -j "${KORVALEN_WEB_JOBS:-4}" --target web_unit_tests
+cmake --build build-web-tests -j "${KORVALEN_WEB_JOBS:-4}" --target web_unit_tests web_scenario_host
 node --no-experimental-fetch build-web-tests/tests/web/web_unit_tests.js
+# The scenarios, headless, through the game's own command line under node.
+sh tests/web/run_scenarios.sh build-web-tests
 
 # The browser playtest, its screenshots checked by content.
 tools/build build >/dev/null

@@ -34,8 +34,8 @@ EM_JS(int, shareInPage, (const char* title, const char* link), {
     return 1;
   }
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(t + l).then(function() { Module._korvalen_share_copied(1); },
-                                              function() { Module._korvalen_share_copied(0); });
+    navigator.clipboard.writeText(t + l).then(
+        function() { Module._korvalen_share_copied(1); }, function() { Module._korvalen_share_copied(0); });
     return 2;
   }
   return 0;
@@ -48,7 +48,7 @@ EM_JS(void, syncInPage, (const char* why), {
 EM_JS(int, storeRefusedInPage, (), { return Module.korvalenStoreRefused ? 1 : 0; });
 
 EM_JS(int, addressAsksInPage, (const char* flag),
-      { return new URLSearchParams(location.search).get(UTF8ToString(flag)) === '1' ? 1 : 0; });
+      { return new URLSearchParams(location.search).get(UTF8ToString(flag)) == = '1' ? 1 : 0; });
 
 EM_JS(void, firstFrameInPage, (), {
   if (Module.korvalenFirstFrame) Module.korvalenFirstFrame();
