@@ -24,6 +24,8 @@ std::function<void(const std::string&)>& shareConfirm() {
   return confirm;
 }
 
+// The page's own script: clang-format would read it as C++ (and split its '===').
+// clang-format off
 // 1: the share sheet was asked for; 2: the text is being written to the clipboard (the page calls
 // korvalen_share_copied with the outcome); 0: the browser has neither.
 EM_JS(int, shareInPage, (const char* title, const char* link), {
@@ -47,12 +49,14 @@ EM_JS(void, syncInPage, (const char* why), {
 
 EM_JS(int, storeRefusedInPage, (), { return Module.korvalenStoreRefused ? 1 : 0; });
 
-EM_JS(int, addressAsksInPage, (const char* flag),
-      { return new URLSearchParams(location.search).get(UTF8ToString(flag)) == = '1' ? 1 : 0; });
+EM_JS(int, addressAsksInPage, (const char* flag), {
+  return new URLSearchParams(location.search).get(UTF8ToString(flag)) === '1' ? 1 : 0;
+});
 
 EM_JS(void, firstFrameInPage, (), {
   if (Module.korvalenFirstFrame) Module.korvalenFirstFrame();
 });
+// clang-format on
 
 }  // namespace
 
