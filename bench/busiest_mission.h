@@ -40,7 +40,7 @@ class MissileBarrage {
   void hold() {
     if (dragon_ == nullptr) return;
     dragon_->setPosition(hover_);
-    if (auto* body = dragon_->rigidBody()) body->setVelocity({0, 0, 0});
+    if (auto* body = dragon_->component<engine::RigidBody>()) body->setVelocity({0, 0, 0});
   }
 
   int missilesInFlight() const {

@@ -26,11 +26,11 @@ void addUnits(testing_support::TestWorld& w, const std::string& kind) {
     auto& unit = w.object(kind);
     unit.setActive(false);
     unit.setPosition({3.0f * static_cast<float>(i), 0, kind.size() * 10.0f});
-    unit.addRenderer();
-    auto& rb = unit.addRigidBody();
+    unit.addComponent<engine::Renderer>();
+    auto& rb = unit.addComponent<engine::RigidBody>();
     rb.isKinematic = true;
     auto& bar = w.object(kind + "Bar", &unit);
-    bar.addSlider();
+    bar.addComponent<engine::Slider>();
     auto& health = w.add<T>(unit);
     health.healthBar.object = bar.ref();
     unit.setActive(true);

@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/scene_files.h"
+#include "frame_stats.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 
@@ -169,6 +171,40 @@ void BM_DelayedCallAt10kPending(benchmark::State& state) {
       double(state.iterations() * kBatch), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DelayedCallAt10kPending);
+
+// A frame that destroys many objects at once (a scene's worth of blasts and missiles going together):
+// 10,000 objects at the root and 10,000 children of one parent, queued in shuffled order with some
+// parents queued after their children, then removed at the frame's end. The objects are made again
+// between frames with the timer paused; only the destroying frame is timed.
+void BM_DestroyTwentyThousandInOneFrame(benchmark::State& state) {
+  testing_support::TestWorld w({.physics = false});
+  w.frames(1);
+  bench_support::FrameStats stats(4096);
+  std::size_t allocations = 0;
+  std::mt19937 shuffle(11);
+  std::vector<engine::ObjectRef> doomed;
+  doomed.reserve(2 * kBehaviours + 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    doomed.clear();
+    engine::SceneObject& holder = w.object("Holder");
+    for (int i = 0; i < kBehaviours; ++i) doomed.push_back(w.object("Blast").ref());
+    for (int i = 0; i < kBehaviours; ++i) doomed.push_back(w.object("Part", &holder).ref());
+    doomed.push_back(holder.ref());
+    std::shuffle(doomed.begin(), doomed.end(), shuffle);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::size_t before = testing_support::allocationCount();
+    for (const engine::ObjectRef& r : doomed) w.engine().destroy(r);
+    w.engine().frame(1.0f / 60.0f);
+    allocations += testing_support::allocationCount() - before;
+    stats.add(bench_support::nanosSince(t0));
+  }
+  stats.report(state);
+  state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+  state.counters["objects_left"] = double(w.engine().objectCount());
+}
+BENCHMARK(BM_DestroyTwentyThousandInOneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGamePlayScene(benchmark::State& state) {
   testing_support::TestWorld w({.physics = true});

@@ -10,6 +10,7 @@
 #include "combat/localhealth_player.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "frame_stats.h"
 #include "menu/gui_managers.h"
 #include "quiet_game.h"

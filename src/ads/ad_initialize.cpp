@@ -1,7 +1,7 @@
 #include "ads/ad_initialize.h"
 
 #include "ads/ads_manager.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 
 void adInitialize::describe(engine::ClassDescription<adInitialize>& d) {

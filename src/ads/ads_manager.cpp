@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
-#include "menu/gui_managers.h"
 #include "state/keys.h"
+#include "state/process_state.h"
 #include "state/store_counts.h"
 
 AdsManager* AdsManager::_instance = nullptr;
@@ -50,7 +50,7 @@ AdsManager::~AdsManager() {
 
 AdsManager* AdsManager::Instance() {
   if (_instance == nullptr) {
-    if (auto* host = engine::Engine::currentOrNull()) {
+    if (auto* host = engine::Host::currentOrNull()) {
       auto found = host->findBehaviours<AdsManager>(true);
       if (!found.empty()) {
         _instance = found.front();
@@ -353,7 +353,8 @@ void AdsManager::grant(const char* network) {
   if (mode == keys::kRewardLevelSkip) {
     store.setInt(keys::freecash, keys::kNoRewardPending);
     const int dragon = store.getInt(keys::carselectednow);
-    const int level = GuiManagers::lvlNumber;
+    // The level chosen in the menu (GuiManagers.lvlNumber).
+    const int level = state::processState().lvlNumber;
     std::string outcome = "dragon " + std::to_string(dragon) + " outside the roster: nothing unlocked";
     for (int n = 0; n < keys::kDragonCount; ++n) {
       if (dragon != n) continue;

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "combat/localhealth_player.h"
+#include "engine/math.h"
 #include "state/keys.h"
+#include "state/process_state.h"
 #include "world/autoplay/auto_pilot.h"
 #include "world/flight/dragon_fire.h"
 
@@ -14,13 +16,6 @@ namespace app {
 
 namespace {
 constexpr int kLayouts = 60;
-
-void setLevelNumber(int level) {
-  const engine::ClassInfo* menu = engine::ClassRegistry::instance().find("GuiManagers");
-  const engine::FieldInfo* field = menu ? menu->field("lvlNumber") : nullptr;
-  if (field && field->isStatic && field->kind == engine::FieldKind::Int)
-    *static_cast<int*>(field->address(nullptr)) = level;
-}
 
 // The outcome controller's own test, for scenes that do not carry it: no target of any kind left.
 bool countsDone(const engine::ProgressStore& store) {
@@ -33,7 +28,7 @@ bool startAutoplayMission(engine::Engine& host, int level) {
   host.store().setInt(keys::levelsSelect, (level - 1) % kLayouts);
   // A fresh mission, as the menu starts one: no outcome left over from an earlier run.
   host.store().setInt(keys::CompleteFailed, 0);
-  setLevelNumber(level);
+  state::processState().lvlNumber = level;  // the level the menu's level button would have chosen
   return host.loadSceneNow("GamePlay");
 }
 
@@ -71,14 +66,17 @@ bool runAutoplay(engine::Engine& host, int level, float frameTime, double limitS
   float lastHealth = 100;
   std::set<std::uint64_t> missilesSeen;
   int lastLeft = -1;
+  // KORVALEN_TRACE: a line every half second of the dragon and the pilot; "h..." the health, the
+  // units left and each missile instead.
+  const char* trace = std::getenv("KORVALEN_TRACE");
+  const bool traceHits = trace && trace[0] == 'h';
   for (;;) {
     pilot.steer(host, host.input());
     host.frame(frameTime);
     result.seconds = host.time().time - start;
-    if (std::getenv("KORVALEN_TRACE") &&
-        (std::getenv("KORVALEN_TRACE")[0] == 'h' || host.time().frameCount % 30 == 0)) {
+    if (trace && (traceHits || host.time().frameCount % 30 == 0)) {
       engine::SceneObject* d = host.findWithTag("Player");
-      if (d && std::getenv("KORVALEN_TRACE")[0] == 'h') {
+      if (d && traceHits) {
         if (auto* hp = d->behaviour<localhealthPlayer>(); hp && hp->health != lastHealth) {
           std::fprintf(stderr, "t=%.2f health %.0f at (%.0f,%.0f,%.0f)\n", result.seconds, hp->health,
                        d->position().x, d->position().y, d->position().z);

@@ -2,44 +2,128 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
 namespace app {
 
-const char* const kUsage =
-    "usage: korvalen [options]\n"
-    "\n"
-    "With no options the game opens its window at the first scene of the build list; without a\n"
-    "display it plays the headless demo instead and says why.\n"
-    "\n"
-    "  --window WxH          window size in points (default 1280x720)\n"
-    "  --fullscreen          start in full screen (F11 switches while playing)\n"
-    "  --fps-cap N           draw at most N frames a second (1 to 1000; default: the display's rate)\n"
-    "  --scene NAME          start with the scene NAME instead of the first of the build list\n"
-    "  --screenshot FILE     draw --frames frames off screen (after --scenario, or of the --autoplay\n"
-    "                        mission, if given) and write the last one to FILE as a PNG; needs a\n"
-    "                        display (Xvfb will do)\n"
-    "  --frames N            frames to draw for --screenshot (1 to 100000, default 1)\n"
-    "  --headless            run without a window or sound device: a scenario, or the demo\n"
-    "  --scenario FILE       run the scenario FILE headless and exit 0 when every expectation held,\n"
-    "                        1 when one did not, 2 on a malformed scenario or command line\n"
-    "  --demo                run the built-in demo scenario headless and print what happened\n"
-    "  --autoplay LEVEL      let the autopilot fly level LEVEL (1 to 6000) through the player's\n"
-    "                        controls: in the window as a demo (Escape still pauses), or with\n"
-    "                        --screenshot off screen; with --headless or without a display it prints\n"
-    "                        the outcome and exits 0 when it won, 1 when not\n"
-    "  --data-dir DIR        keep the progress store in DIR instead of the user's data folder\n"
-    "  --assets DIR          read scenes, templates, sounds and pictures from DIR\n"
-    "  --ads FILE            settings of the simulated ad networks (default: ads.json in the assets)\n"
-    "  --frame-time SECONDS  fixed frame time of headless runs and screenshots (default 1/60;\n"
-    "                        0.0001 to 1)\n"
-    "  --seed N              seed of the game's random numbers (0 to 4294967295, default 5489)\n"
-    "  --quiet               do not echo the engine log\n"
-    "  --help                show this help\n";
-
 namespace {
+
+// What an option's value is, and so how it is read and checked.
+enum class Kind {
+  Switch,   // no value
+  Path,     // a file or folder, not empty
+  Text,     // a name, not empty
+  Whole,    // a whole number within the range
+  Seconds,  // a decimal number of seconds within the range
+  Size,     // WIDTHxHEIGHT, each side within the range
+};
+
+// The options as they are being read, with what the modes are chosen from at the end.
+struct Reading {
+  CommandLine& out;
+  bool headless = false;
+  bool framesGiven = false;
+};
+
+// One option's value once read and checked.
+struct Value {
+  std::string text;
+  long long whole = 0;
+  double seconds = 0;
+  int width = 0, height = 0;
+};
+
+struct Option {
+  const char* name;
+  Kind kind;
+  const char* value;  // the value's name in the help; nullptr for a switch
+  const char* needs;  // what a missing value should have been ("a file")
+  double lo, hi;      // the range of a number, or of each side of a size
+  // The help; "{range}" stands for the range ("1 to 1000"), '\n' starts a continuation line.
+  const char* help;
+  void (*set)(Reading& r, const Value& v);
+  bool refuseFolder = false;  // a path that must not name a folder
+};
+
+constexpr double kUint32Max = 4294967295.0;
+
+// The one list of options: parsing, --help and the range errors all come from it.
+const Option kOptions[] = {
+    {"--window", Kind::Size, "WxH", "a size WxH", kMinWindowSide, kMaxWindowSide,
+     "window size in points (default 1280x720)",
+     [](Reading& r, const Value& v) {
+       r.out.width = v.width;
+       r.out.height = v.height;
+     }},
+    {"--fullscreen", Kind::Switch, nullptr, nullptr, 0, 0,
+     "start in full screen (F11 switches while playing)",
+     [](Reading& r, const Value&) { r.out.fullscreen = true; }},
+    {"--fps-cap", Kind::Whole, "N", "a number of frames a second", 1, kMaxFpsCap,
+     "draw at most N frames a second ({range}; default: the display's rate)",
+     [](Reading& r, const Value& v) { r.out.fpsCap = static_cast<int>(v.whole); }},
+    {"--scene", Kind::Text, "NAME", "a scene name", 0, 0,
+     "start with the scene NAME instead of the first of the build list",
+     [](Reading& r, const Value& v) { r.out.scene = v.text; }},
+    {"--screenshot", Kind::Path, "FILE", "a file", 0, 0,
+     "draw --frames frames off screen (after --scenario, or of the --autoplay\n"
+     "mission, if given) and write the last one to FILE as a PNG; needs a\n"
+     "display (Xvfb will do)",
+     [](Reading& r, const Value& v) { r.out.screenshot = v.text; }},
+    {"--frames", Kind::Whole, "N", "a number", 1, kMaxScreenshotFrames,
+     "frames to draw for --screenshot ({range}, default 1)",
+     [](Reading& r, const Value& v) {
+       r.out.frames = static_cast<int>(v.whole);
+       r.framesGiven = true;
+     }},
+    {"--headless", Kind::Switch, nullptr, nullptr, 0, 0,
+     "run without a window or sound device: a scenario, or the demo",
+     [](Reading& r, const Value&) { r.headless = true; }},
+    {"--scenario", Kind::Path, "FILE", "a file", 0, 0,
+     "run the scenario FILE headless and exit 0 when every expectation held,\n"
+     "1 when one did not, 2 on a malformed scenario or command line",
+     [](Reading& r, const Value& v) { r.out.scenario = v.text; }, true},
+    {"--demo", Kind::Switch, nullptr, nullptr, 0, 0,
+     "run the built-in demo scenario headless and print what happened",
+     [](Reading& r, const Value&) { r.out.demo = true; }},
+    {"--autoplay", Kind::Whole, "LEVEL", "a level number", 1, kMaxAutoplayLevel,
+     "let the autopilot fly level LEVEL ({range}) through the player's\n"
+     "controls: in the window as a demo (Escape still pauses), or with\n"
+     "--screenshot off screen; with --headless or without a display it prints\n"
+     "the outcome and exits 0 when it won, 1 when not",
+     [](Reading& r, const Value& v) { r.out.autoplayLevel = static_cast<int>(v.whole); }},
+    {"--data-dir", Kind::Path, "DIR", "a folder", 0, 0,
+     "keep the progress store in DIR instead of the user's data folder",
+     [](Reading& r, const Value& v) { r.out.dataDir = v.text; }},
+    {"--assets", Kind::Path, "DIR", "a folder", 0, 0, "read scenes, templates, sounds and pictures from DIR",
+     [](Reading& r, const Value& v) { r.out.assetsDir = v.text; }},
+    {"--ads", Kind::Path, "FILE", "a file", 0, 0,
+     "settings of the simulated ad networks (default: ads.json in the assets)",
+     [](Reading& r, const Value& v) { r.out.adsFile = v.text; }},
+    {"--frame-time", Kind::Seconds, "SECONDS", "a number of seconds", kMinFrameTime, 1,
+     "fixed frame time of headless runs and screenshots (default 1/60;\n{range})",
+     [](Reading& r, const Value& v) { r.out.frameTime = static_cast<float>(v.seconds); }},
+    {"--seed", Kind::Whole, "N", "a number", 0, kUint32Max,
+     "seed of the game's random numbers ({range}, default 5489)",
+     [](Reading& r, const Value& v) { r.out.seed = static_cast<std::uint32_t>(v.whole); }},
+    {"--quiet", Kind::Switch, nullptr, nullptr, 0, 0, "do not echo the engine log",
+     [](Reading& r, const Value&) { r.out.quiet = true; }},
+    {"--version", Kind::Switch, nullptr, nullptr, 0, 0, "print the game's version",
+     [](Reading& r, const Value&) { r.out.mode = RunMode::Version; }},
+    {"--help", Kind::Switch, nullptr, nullptr, 0, 0, "show this help",
+     [](Reading& r, const Value&) { r.out.mode = RunMode::Help; }},
+};
+
+// A number of the range as the help and the errors write it.
+std::string number(Kind kind, double x) {
+  if (kind != Kind::Seconds) return std::to_string(static_cast<long long>(x));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", x);
+  return buf;
+}
+
+std::string range(const Option& o) { return number(o.kind, o.lo) + " to " + number(o.kind, o.hi); }
 
 // A plain decimal number ("0.02", "1e-3"): no sign, spaces, hexadecimal or words.
 bool plainDecimal(const std::string& v, double& out) {
@@ -57,147 +141,141 @@ bool plainDecimal(const std::string& v, double& out) {
 #endif
 }
 
-bool wholeNumber(const std::string& s, long long lo, long long hi, long long& out) {
+bool wholeNumber(const std::string& s, double lo, double hi, long long& out) {
   if (s.empty() || s.size() > 20) return false;
   const char* end = s.data() + s.size();
   const auto [ptr, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && ptr == end && out >= lo && out <= hi;
 }
 
-bool windowSize(const std::string& s, int& w, int& h) {
-  const auto x = s.find_first_of("xX");
-  if (x == std::string::npos) return false;
-  long long a = 0, b = 0;
-  if (!wholeNumber(s.substr(0, x), kMinWindowSide, kMaxWindowSide, a) ||
-      !wholeNumber(s.substr(x + 1), kMinWindowSide, kMaxWindowSide, b))
-    return false;
-  w = static_cast<int>(a);
-  h = static_cast<int>(b);
+// Reads and checks `text` as the option's value; false with `error` set when it is not one.
+bool readValue(const Option& o, const std::string& text, Value& v, std::string& error) {
+  const std::string name = o.name;
+  v.text = text;
+  switch (o.kind) {
+    case Kind::Switch:
+      return true;
+    case Kind::Path:
+    case Kind::Text: {
+      if (text.empty()) return error = name + " needs " + o.needs, false;
+      std::error_code ec;
+      if (o.refuseFolder && std::filesystem::is_directory(text, ec))
+        return error = name + " needs " + o.needs + ", not the folder '" + text + "'", false;
+      return true;
+    }
+    case Kind::Whole:
+      if (!wholeNumber(text, o.lo, o.hi, v.whole))
+        return error = name + " must be a whole number from " + range(o) + ", not '" + text + "'", false;
+      return true;
+    case Kind::Seconds: {
+      // Below the shortest frame time "seconds" in a scenario would mean billions of frames.
+      if (!plainDecimal(text, v.seconds) || !(v.seconds >= o.lo) || !(v.seconds <= o.hi))
+        return error = name + " must be from " + range(o) + ", not '" + text + "'", false;
+      return true;
+    }
+    case Kind::Size: {
+      const auto x = text.find_first_of("xX");
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !wholeNumber(text.substr(0, x), o.lo, o.hi, w) ||
+          !wholeNumber(text.substr(x + 1), o.lo, o.hi, h))
+        return error = name + " must be WIDTHxHEIGHT, each from " + range(o) + ", not '" + text + "'", false;
+      v.width = static_cast<int>(w);
+      v.height = static_cast<int>(h);
+      return true;
+    }
+  }
+  return false;
+}
+
+const Option* find(const std::string& arg) {
+  const std::string name = arg == "-h" ? "--help" : arg;
+  for (const Option& o : kOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// Which run the options make, and the combinations no run takes.
+bool chooseMode(const Reading& r, std::string& error) {
+  CommandLine& out = r.out;
+  if (out.autoplayLevel > 0) {
+    if (out.demo || !out.scenario.empty() || !out.scene.empty())
+      return error = "--autoplay flies its own mission, without a scenario, the demo or a scene", false;
+    if (!out.screenshot.empty()) {
+      if (r.headless) return error = "--screenshot draws frames and cannot run --headless", false;
+      out.mode = RunMode::Screenshot;
+    } else if (r.framesGiven) {
+      return error = "--frames goes with --screenshot", false;
+    } else {
+      out.mode = r.headless ? RunMode::Autoplay : RunMode::AutoplayWindow;
+    }
+    return true;
+  }
+  if (!out.screenshot.empty()) {
+    if (r.headless || out.demo)
+      return error = "--screenshot draws frames and cannot run --headless or --demo", false;
+    out.mode = RunMode::Screenshot;
+  } else if (r.framesGiven) {
+    return error = "--frames goes with --screenshot", false;
+  } else if (r.headless || out.demo || !out.scenario.empty()) {
+    if (!out.scene.empty())
+      return error = "--scene goes with the window or --screenshot; a scenario loads its own", false;
+    out.mode = RunMode::Headless;
+  }
   return true;
 }
 
 }  // namespace
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-  bool headless = false, framesGiven = false;
+  Reading r{out};
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](const char* what, std::string& v) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs " + what;
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
-    std::string v;
-    long long n = 0;
-    if (arg == "--help" || arg == "-h") {
-      out.mode = RunMode::Help;
-      return true;
-    } else if (arg == "--headless") {
-      headless = true;
-    } else if (arg == "--demo") {
-      out.demo = true;
-    } else if (arg == "--quiet") {
-      out.quiet = true;
-    } else if (arg == "--fullscreen") {
-      out.fullscreen = true;
-    } else if (arg == "--scenario") {
-      if (!value("a file", v)) return false;
-      if (v.empty()) return error = "--scenario needs a file", false;
-      std::error_code ec;
-      if (std::filesystem::is_directory(v, ec))
-        return error = "--scenario needs a file, not the folder '" + v + "'", false;
-      out.scenario = v;
-    } else if (arg == "--data-dir") {
-      if (!value("a folder", v)) return false;
-      if (v.empty()) return error = "--data-dir needs a folder", false;
-      out.dataDir = v;
-    } else if (arg == "--assets") {
-      if (!value("a folder", v)) return false;
-      if (v.empty()) return error = "--assets needs a folder", false;
-      out.assetsDir = v;
-    } else if (arg == "--ads") {
-      if (!value("a file", v)) return false;
-      if (v.empty()) return error = "--ads needs a file", false;
-      out.adsFile = v;
-    } else if (arg == "--frame-time") {
-      if (!value("a number of seconds", v)) return false;
-      double t = 0;
-      // Below the shortest frame time "seconds" in a scenario would mean billions of frames.
-      if (!plainDecimal(v, t) || !(t >= kMinFrameTime) || !(t <= 1))
-        return error = "--frame-time must be from 0.0001 to 1, not '" + v + "'", false;
-      out.frameTime = static_cast<float>(t);
-    } else if (arg == "--seed") {
-      if (!value("a number", v)) return false;
-      if (!wholeNumber(v, 0, UINT32_MAX, n))
-        return error = "--seed must be a whole number from 0 to 4294967295, not '" + v + "'", false;
-      out.seed = static_cast<std::uint32_t>(n);
-    } else if (arg == "--window") {
-      if (!value("a size WxH", v)) return false;
-      if (!windowSize(v, out.width, out.height))
-        return error = "--window must be WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) + " to " +
-                       std::to_string(kMaxWindowSide) + ", not '" + v + "'",
-               false;
-    } else if (arg == "--fps-cap") {
-      if (!value("a number of frames a second", v)) return false;
-      if (!wholeNumber(v, 1, kMaxFpsCap, n))
-        return error = "--fps-cap must be a whole number from 1 to " + std::to_string(kMaxFpsCap) +
-                       ", not '" + v + "'",
-               false;
-      out.fpsCap = static_cast<int>(n);
-    } else if (arg == "--screenshot") {
-      if (!value("a file", v)) return false;
-      if (v.empty()) return error = "--screenshot needs a file", false;
-      out.screenshot = v;
-    } else if (arg == "--frames") {
-      if (!value("a number", v)) return false;
-      if (!wholeNumber(v, 1, kMaxScreenshotFrames, n))
-        return error = "--frames must be a whole number from 1 to " + std::to_string(kMaxScreenshotFrames) +
-                       ", not '" + v + "'",
-               false;
-      out.frames = static_cast<int>(n);
-      framesGiven = true;
-    } else if (arg == "--autoplay") {
-      if (!value("a level number", v)) return false;
-      if (!wholeNumber(v, 1, 6000, n))
-        return error = "--autoplay needs a level from 1 to 6000, not '" + v + "'", false;
-      out.autoplayLevel = static_cast<int>(n);
-    } else if (arg == "--scene") {
-      if (!value("a scene name", v)) return false;
-      if (v.empty()) return error = "--scene needs a scene name", false;
-      out.scene = v;
-    } else {
-      error = "unknown option '" + arg + "'";
-      return false;
+    const Option* o = find(args[i]);
+    if (!o) return error = "unknown option '" + args[i] + "'", false;
+    Value v;
+    if (o->kind != Kind::Switch) {
+      if (i + 1 >= args.size()) return error = args[i] + " needs " + o->needs, false;
+      if (!readValue(*o, args[++i], v, error)) return false;
     }
+    o->set(r, v);
+    // Help and the version are answered at once, whatever else the line holds.
+    if (out.mode == RunMode::Help || out.mode == RunMode::Version) return true;
   }
-  if (out.autoplayLevel > 0) {
-    if (out.demo || !out.scenario.empty() || !out.scene.empty())
-      return error = "--autoplay flies its own mission, without a scenario, the demo or a scene", false;
-    if (!out.screenshot.empty()) {
-      if (headless) return error = "--screenshot draws frames and cannot run --headless", false;
-      out.mode = RunMode::Screenshot;
-    } else if (framesGiven) {
-      return error = "--frames goes with --screenshot", false;
-    } else {
-      out.mode = headless ? RunMode::Autoplay : RunMode::AutoplayWindow;
+  return chooseMode(r, error);
+}
+
+std::string optionsHelp() {
+  constexpr std::size_t kTextColumn = 24;
+  std::string text;
+  for (const Option& o : kOptions) {
+    std::string left = std::string("  ") + o.name;
+    if (o.value) left += std::string(" ") + o.value;
+    left.resize(std::max(left.size() + 2, kTextColumn), ' ');
+    std::string help = o.help;
+    if (const auto at = help.find("{range}"); at != std::string::npos) help.replace(at, 7, range(o));
+    text += left;
+    for (const char c : help) {
+      text += c;
+      if (c == '\n') text += std::string(kTextColumn, ' ');
     }
-    return true;
+    text += '\n';
   }
-  if (!out.screenshot.empty()) {
-    if (headless || out.demo)
-      return error = "--screenshot draws frames and cannot run --headless or --demo", false;
-    out.mode = RunMode::Screenshot;
-  } else if (framesGiven) {
-    return error = "--frames goes with --screenshot", false;
-  } else if (headless || out.demo || !out.scenario.empty()) {
-    if (!out.scene.empty())
-      return error = "--scene goes with the window or --screenshot; a scenario loads its own", false;
-    out.mode = RunMode::Headless;
-  }
-  return true;
+  return text;
+}
+
+std::string versionLine() {
+#ifndef KORVALEN_VERSION
+#define KORVALEN_VERSION "unknown"
+#endif
+  return std::string("korvalen ") + KORVALEN_VERSION + "\n";
+}
+
+std::string usage() {
+  return "usage: korvalen [options]\n"
+         "\n"
+         "With no options the game opens its window at the first scene of the build list; without a\n"
+         "display it plays the headless demo instead and says why.\n"
+         "\n" +
+         optionsHelp();
 }
 
 }  // namespace app

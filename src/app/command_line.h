@@ -1,5 +1,6 @@
-// The command line of korvalen, read into options with every value range-checked. A malformed line
-// gives the reason in `error` (the caller prints it with the usage and exits 2).
+// The command line of korvalen, read into options with every value range-checked. One table of the
+// options (command_line.cpp) gives the parsing, the ranges and their errors, and --help. A
+// malformed line gives the reason in `error` (the caller prints it with the usage and exits 2).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace app {
 
 // Autoplay is the autopilot's headless run; AutoplayWindow its demo in the window (a screenshot of
 // it is Screenshot with `autoplayLevel` set).
-enum class RunMode { Window, Headless, Screenshot, Autoplay, AutoplayWindow, Help };
+enum class RunMode { Window, Headless, Screenshot, Autoplay, AutoplayWindow, Help, Version };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -37,10 +38,16 @@ inline constexpr int kMinWindowSide = 160, kMaxWindowSide = 8192;
 inline constexpr int kMaxFpsCap = 1000;
 inline constexpr int kMaxScreenshotFrames = 100000;
 inline constexpr float kMinFrameTime = 1e-4f;
+inline constexpr int kMaxAutoplayLevel = 6000;
 
 // False with `error` set on a malformed line. `args` excludes the program name.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-extern const char* const kUsage;
+// The help: what the game does without options, then each option with its value and range.
+std::string usage();
+// The options' lines of the help alone.
+std::string optionsHelp();
+// What --version prints: "korvalen 1.0.0" and a line end.
+std::string versionLine();
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/headless_host.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "app/menu_demo.h"
 #include "platform/ads/simulated_ads.h"
@@ -20,9 +19,6 @@ std::filesystem::path HeadlessHost::builtInAssets() {
 }
 
 HeadlessHost::HeadlessHost(const HeadlessOptions& options) {
-  // Headless sound is mixed on a loopback device only: keep OpenAL Soft from probing the desktop's
-  // sound server (a connection, threads of its own) when it starts. Set before any thread exists.
-  ::setenv("ALSOFT_DRIVERS", "null", 1);
   const auto dataDir =
       options.dataDir.empty() ? engine::SqliteProgressStore::defaultDataDir() : options.dataDir;
   store_ = engine::SqliteProgressStore::open(engine::SqliteProgressStore::fileInDataDir(dataDir));

@@ -20,6 +20,8 @@
 #include "engine/log.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads.h"
+#include "platform/openal/openal_audio.h"
+#include "platform/sdl/window_events.h"
 #include "scenario/scenario_runner.h"
 
 namespace {
@@ -54,7 +56,7 @@ std::chrono::steady_clock::time_point processStartTime() {
 const auto kProcessStart = processStartTime();
 
 int usageError(const std::string& what) {
-  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::kUsage);
+  std::fprintf(stderr, "korvalen: %s\n\n%s", what.c_str(), app::usage().c_str());
   return 2;
 }
 
@@ -146,6 +148,7 @@ app::WindowRunOptions windowOptions(const app::CommandLine& cl, const app::Headl
   o.window.height = cl.height;
   o.window.fullscreen = cl.fullscreen;
   o.window.hidden = hidden;
+  o.window.minWidth = o.window.minHeight = app::kMinWindowSide;
   o.fpsCap = cl.fpsCap;
   o.scene = cl.scene;
   o.processStart = kProcessStart;
@@ -196,11 +199,13 @@ int runInWindowOr(const app::CommandLine& cl, int (*fallback)(const app::Command
   if (!sdl::displayNamed()) {
     std::fprintf(notice, "korvalen: no display (DISPLAY and WAYLAND_DISPLAY are unset), %s\n", doing);
     std::fflush(notice);
+    engine::OpenALAudio::mixOnLoopbackOnly();  // no thread has started yet
     return fallback(cl);
   }
   app::HeadlessOptions host;
   std::string why;
   if (!hostOptions(cl, host, why)) return usageError(why);
+  sdl::catchStopSignals();  // before the window's helper threads start
   {
     app::WindowHost window(windowOptions(cl, host, false));
     if (window.open(why)) return window.run();
@@ -209,6 +214,7 @@ int runInWindowOr(const app::CommandLine& cl, int (*fallback)(const app::Command
       return 2;
     }
   }
+  sdl::releaseStopSignals();  // the headless run ends on them at once, as it always has
   std::fprintf(notice, "korvalen: no window (%s), %s\n", why.c_str(), doing);
   std::fflush(notice);
   return fallback(cl);
@@ -232,9 +238,17 @@ int main(int argc, char** argv) {
   std::string error;
   if (!app::parseCommandLine(args, cl, error)) return usageError(error);
   if (cl.quiet) engine::Log::setEcho(false);
+  // Runs without a sound device mix on loopback devices only; they say so before any thread starts.
+  // The window's sound goes to the device the user's OpenAL settings choose.
+  if (cl.mode == app::RunMode::Headless || cl.mode == app::RunMode::Autoplay ||
+      cl.mode == app::RunMode::Screenshot)
+    engine::OpenALAudio::mixOnLoopbackOnly();
   switch (cl.mode) {
     case app::RunMode::Help:
-      std::fputs(app::kUsage, stdout);
+      std::fputs(app::usage().c_str(), stdout);
+      return 0;
+    case app::RunMode::Version:
+      std::fputs(app::versionLine().c_str(), stdout);
       return 0;
     case app::RunMode::Headless:
       return runHeadless(cl);

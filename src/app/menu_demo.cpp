@@ -1,7 +1,6 @@
 #include "app/menu_demo.h"
 
 #include "engine/log.h"
-#include "state/process_state.h"
 #include "state/tags.h"
 #include "world/flight/touch_controls.h"
 
@@ -17,8 +16,8 @@ engine::ObjectRef dragonOf(engine::Engine& host) {
 }  // namespace
 
 void MenuDemo::beforeFrame(engine::Engine& host) {
-  bool& requested = state::processState().demoRequested;
-  if (requested && phase_ != Phase::Waiting) {
+  engine::SystemServices& system = host.system();
+  if (system.demoAsked() && phase_ != Phase::Waiting) {
     // A new request (a flying demo gives way to it).
     if (phase_ == Phase::Flying || phase_ == Phase::Arming) letGo(host, "a new demo was asked for");
     phase_ = Phase::Waiting;
@@ -26,13 +25,13 @@ void MenuDemo::beforeFrame(engine::Engine& host) {
     requestDragon_ = dragonOf(host);
   }
   if (phase_ == Phase::Waiting) {
-    if (!requested) {
+    if (!system.demoAsked()) {
       phase_ = Phase::Idle;  // withdrawn before its mission came up
       return;
     }
     const engine::ObjectRef dragon = dragonOf(host);
     if (host.currentScene() == requestScene_ && dragon == requestDragon_) return;  // still loading
-    requested = false;
+    system.demoTaken();
     if (host.currentScene() != kMissionScene || !dragon.get()) {
       engine::Log::info("demo: '" + host.currentScene() + "' came up instead of the mission; no demo");
       phase_ = Phase::Idle;

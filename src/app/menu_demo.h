@@ -1,4 +1,4 @@
-// The demo the main menu's DEMO button starts: the button raises a class-wide request and starts
+// The demo the main menu's DEMO button starts: the button asks the system for it and starts
 // level 1's mission as the level grid does; the host that sees that mission's scene come up puts the
 // autopilot on its controls. Any flight control of the player's own (keys, mouse or touch on the
 // on-screen sticks and fire button, a controller) hands the controls back for the rest of that

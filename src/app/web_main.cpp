@@ -4,8 +4,6 @@
 // advert networks off (?ads=off); the page turns those into the command line. ?debug=1 shows the
 // debug overlay (the 3D world's resolution, the frame rate); ?repeat=1 with ?autoplay=N flies the
 // level again each time it ends (the long memory run of bench/web).
-#include <emscripten.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,10 +11,9 @@
 
 #include "app/autoplay_run.h"
 #include "app/command_line.h"
-#include "app/window_host.h"
+#include "app/web_host.h"
 #include "engine/log.h"
 #include "platform/ads/ad_settings.h"
-#include "platform/sdl/desktop_system.h"
 #include "platform/web/browser_page.h"
 
 namespace {
@@ -25,18 +22,17 @@ namespace {
 constexpr const char* kAssets = "/assets";
 constexpr const char* kData = "/data";
 
-app::WindowHost* gHost = nullptr;
+app::WebHost* gHost = nullptr;
 bool gFirstFrame = true;
 bool gRefusalShown = false;
 
-void frame() {
+bool frame() {
   int w = 0, h = 0;
   web::canvasPoints(w, h);
   gHost->fitTo(w, h);
-  if (!gHost->runFrame()) {
+  if (!gHost->frame()) {
     web::syncStore("the game quit");
-    emscripten_cancel_main_loop();
-    return;
+    return false;
   }
   // The browser may refuse the store's folder at start or at any later sync (quota): one line says so.
   if (!gRefusalShown && web::storeRefused()) {
@@ -48,6 +44,7 @@ void frame() {
     gFirstFrame = false;
     web::firstFrameDrawn();
   }
+  return true;
 }
 
 }  // namespace
@@ -75,9 +72,6 @@ int main(int argc, char** argv) {
     o.window.width = 1280;
     o.window.height = 720;
   }
-  // A weak phone keeps its frame rate: the 3D world gives up resolution first.
-  o.adaptiveResolution = true;
-  o.debugOverlay = web::addressAsks("debug");
   if (cl.autoplayLevel > 0) {
     const int level = cl.autoplayLevel;
     const bool again = web::addressAsks("repeat");
@@ -93,7 +87,7 @@ int main(int argc, char** argv) {
                         std::to_string(++*flights));
     };
   }
-  gHost = new app::WindowHost(o);  // lives as long as the page
+  gHost = new app::WebHost(o, web::addressAsks("debug"));  // lives as long as the page
   std::string why;
   if (!gHost->open(why)) {
     std::fprintf(stderr, "korvalen: %s\n", why.c_str());
@@ -108,7 +102,7 @@ int main(int argc, char** argv) {
     gHost->applicationPaused();
     web::syncStore("the page hidden");
   });
-  // Driven by the page's display frames (requestAnimationFrame); main returns and the page lives on.
-  emscripten_set_main_loop(frame, 0, false);
+  // Driven by the page's display frames; main returns and the page lives on.
+  web::runEachDisplayFrame(frame);
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "audio/bgsoundscript.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 Bgsoundscript* Bgsoundscript::instance = nullptr;
 
@@ -38,7 +38,7 @@ void Bgsoundscript::onCreated() {
   instance = this;
   host().keepAcrossLoads(object());
   audioSource = {};
-  if (object().audioSource()) audioSource.object = self();
+  if (object().component<engine::AudioSource>()) audioSource.object = self();
 }
 
 void Bgsoundscript::playOnce(const engine::ClipRef& clip) {

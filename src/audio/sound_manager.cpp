@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 SoundManager* SoundManager::instance = nullptr;

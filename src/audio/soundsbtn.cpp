@@ -1,7 +1,7 @@
 #include "audio/soundsbtn.h"
 
 #include "audio/bgsoundscript.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void soundsbtn::describe(engine::ClassDescription<soundsbtn>& d) {

@@ -10,7 +10,7 @@ void addforse::onStarted() {
   const engine::Vec3 force{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   // A zero force would move nothing; leaving it out keeps the body's push record clean.
   if (force == engine::Vec3{0, 0, 0}) return;
-  if (auto* rb = object().rigidBody()) rb->addForce(force, engine::ForceMode::Force);
+  if (auto* rb = object().component<engine::RigidBody>()) rb->addForce(force, engine::ForceMode::Force);
 }
 
 KORVALEN_REGISTER(addforse);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 void BlastLifetime::describe(engine::ClassDescription<BlastLifetime>& d) {
   d.field("seconds", &BlastLifetime::seconds);

@@ -1,6 +1,6 @@
 #include "combat/distroying_vehicles.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 namespace {

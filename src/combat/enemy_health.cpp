@@ -1,8 +1,9 @@
 #include "combat/enemy_health.h"
 
+#include "audio/sound_calls.h"
 #include "combat/addforse.h"
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "motion/rotatescript.h"
 #include "state/keys.h"
 #include "state/store_counts.h"
 #include "state/tags.h"
@@ -45,7 +46,7 @@ void EnemyHealth::onTriggerContact(engine::SceneObject& other) {
   // Only the health changes here; the next frame's check decides death, so hits in one frame count once.
   health -= fireballDamage(host().store().getInt(keys::levelsSelect), column_);
   host().destroy(other.ref());
-  playExplosionSound();
+  audio::playExplosion();
 }
 
 void EnemyHealth::destroyMachineGun() { host().destroy(machinegun); }
@@ -57,7 +58,7 @@ void EnemyHealth::lowerCount(const char* countKey) {
 
 void EnemyHealth::releaseBody(engine::SceneObject* o) {
   if (!o) return;
-  if (auto* rb = o->rigidBody()) {
+  if (auto* rb = o->component<engine::RigidBody>()) {
     rb->setKinematic(false);
     rb->setUseGravity(true);
   }
@@ -81,13 +82,7 @@ void EnemyHealth::stopPartSpinners() {
   for (std::size_t i = 0; i < kPartCount; ++i) {
     engine::SceneObject* part = parts.at(i).get();
     if (!part) continue;
-    // Found by class name so that combat does not depend on the motion behaviours.
-    for (const auto& b : part->behaviours()) {
-      if (b->classInfo().name == "rotatescript") {
-        b->setEnabled(false);
-        break;
-      }
-    }
+    if (auto* spinner = part->behaviour<rotatescript>()) spinner->setEnabled(false);
   }
 }
 
@@ -97,11 +92,12 @@ void EnemyHealth::showExplosion() {
 
 void EnemyHealth::setOwnColour(engine::Color colour) {
   // Its own copy of the material, so a unit drawn with a shared one changes alone.
-  if (auto* r = object().renderer()) r->instance().color = colour;
+  if (auto* r = object().component<engine::Renderer>()) r->instance().color = colour;
 }
 
 void EnemyHealth::pushOwnBodyUp(float force) {
-  if (auto* rb = object().rigidBody()) rb->addForce({0, force, 0}, engine::ForceMode::Force);
+  if (auto* rb = object().component<engine::RigidBody>())
+    rb->addForce({0, force, 0}, engine::ForceMode::Force);
 }
 
 }  // namespace combat

@@ -1,7 +1,7 @@
 #include "combat/enemy_missile_script.h"
 
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "state/tags.h"
 
@@ -35,7 +35,7 @@ void EnemyMissileScript::onTriggerContact(engine::SceneObject& other) {
   // The blast goes off at the dragon, whatever the missile touched.
   if (auto* t = target.get(); t && explosion) host().clone(explosion.name, t->position(), t->rotation());
   host().store().setInt(keys::Camerashaking, kShakePending);
-  combat::playShortExplosionSound();
+  audio::playShortExplosion();
   host().destroy(self());
 }
 

@@ -8,7 +8,7 @@ void ExplosionSound::describe(engine::ClassDescription<ExplosionSound>&) {}
 void ExplosionSound::onStarted() {
   const SoundManager* manager = SoundManager::Instance();
   if (!manager || manager->soundMode != 1) return;
-  if (auto* source = object().audioSource()) source->setEnabled(true);
+  if (auto* source = object().component<engine::AudioSource>()) source->setEnabled(true);
 }
 
 KORVALEN_REGISTER(ExplosionSound);

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "combat/enemy.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "combat/firingtimer.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void firingtimer::describe(engine::ClassDescription<firingtimer>& d) {

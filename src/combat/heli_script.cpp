@@ -1,6 +1,7 @@
 #include "combat/heli_script.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 
 namespace {

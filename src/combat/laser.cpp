@@ -1,6 +1,6 @@
 #include "combat/laser.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 namespace {
 // How far the beam reaches into empty sky.

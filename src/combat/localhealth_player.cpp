@@ -1,7 +1,7 @@
 #include "combat/localhealth_player.h"
 
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 #include "state/tags.h"
 
@@ -34,15 +34,16 @@ void localhealthPlayer::DamagePlayer() {
   host().store().setInt(keys::CompleteFailed, keys::kFailure);
   if (auto* effect = explosion.get()) effect->setActive(true);
   onetime = false;
-  if (auto* rb = object().rigidBody()) rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
-  combat::playPainSound();
+  if (auto* rb = object().component<engine::RigidBody>())
+    rb->addForce({0, kDeathLift, 0}, engine::ForceMode::Force);
+  audio::playPain();
 }
 
 void localhealthPlayer::onTriggerContact(engine::SceneObject& other) {
   if (!other.compareTag(tags::missiles)) return;
   health -= kMissileDamage;
   host().destroy(other.ref());
-  combat::playPainSound();
+  audio::playPain();
 }
 
 void localhealthPlayer::destroyedd() { host().destroy(self()); }

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemy.h"
 
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemy::describe(engine::ClassDescription<localhealthenemy>& d) {
@@ -24,7 +24,7 @@ void localhealthenemy::deathSequence() {
   pushOwnBodyUp(500.0f);
   callLater("destroyMachineGun", 0.5f);
   callLater("destroyedd", 6.0f);
-  combat::playExplosionSound();
+  audio::playExplosion();
 }
 
 void localhealthenemy::destroyedd() { host().destroy(self()); }

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemyboat.h"
 
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemyboat::describe(engine::ClassDescription<localhealthenemyboat>& d) {
@@ -24,7 +24,7 @@ void localhealthenemyboat::deathSequence() {
   callLater("destroyMachineGun", 0.5f);
   callLater("destroyedd", 6.0f);
   showExplosion();
-  combat::playExplosionSound();
+  audio::playExplosion();
 }
 
 void localhealthenemyboat::ADDFORSEHELI() {

@@ -1,7 +1,7 @@
 #include "combat/localhealthenemyheli.h"
 
-#include "combat/sound_calls.h"
-#include "engine/engine.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void localhealthenemyheli::describe(engine::ClassDescription<localhealthenemyheli>& d) {
@@ -25,7 +25,7 @@ void localhealthenemyheli::deathSequence() {
   callLater("destroyMachineGun", 0.5f);
   callLater("destroyedd", 6.0f);
   showExplosion();
-  combat::playExplosionSound();
+  audio::playExplosion();
 }
 
 void localhealthenemyheli::ADDFORSEHELI() {

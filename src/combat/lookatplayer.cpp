@@ -1,6 +1,7 @@
 #include "combat/lookatplayer.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "state/tags.h"
 

@@ -1,6 +1,6 @@
 #include "combat/missile_script.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/tags.h"
 
 namespace {
@@ -29,14 +29,14 @@ void MissileScript::onTriggerContact(engine::SceneObject& other) {
 void MissileScript::onCollisionContact(engine::SceneObject& other) {
   if (other.compareTag(tags::Player)) {
     if (Explosion) host().clone(Explosion.name, object().position(), object().rotation());
-    if (auto* source = other.audioSource()) {
+    if (auto* source = other.component<engine::AudioSource>()) {
       source->play();
       source->setVolume(0.5f);
     }
   }
   if (other.compareTag(tags::drum)) {
     if (Explosion3) host().clone(Explosion3.name, other.position(), other.rotation());
-    if (auto* source = other.audioSource()) source->play();
+    if (auto* source = other.component<engine::AudioSource>()) source->play();
     host().destroy(other.ref(), kDrumLinger);
   }
 }

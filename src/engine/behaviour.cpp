@@ -14,7 +14,8 @@ void Behaviour::setEnabled(bool e) {
   enabled_ = e;
   refreshRunnable();
   // A behaviour that was never started gets its start once it is enabled on an active object.
-  if (e && created_ && !started_ && object_ && object_->activeInHierarchy()) host().queueStart(*this);
+  if (e && created_ && !started_ && object_ && object_->activeInHierarchy())
+    engineOf(host()).queueStart(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -23,7 +24,7 @@ bool Behaviour::isActiveAndEnabled() const {
 
 ObjectRef Behaviour::self() const { return object_ ? object_->ref() : ObjectRef{}; }
 
-Engine& Behaviour::host() const { return object_->host(); }
+Host& Behaviour::host() const { return object_->host(); }
 
 void Behaviour::callLater(std::string_view operation, float delaySeconds) {
   host().callLater(*this, operation, delaySeconds);

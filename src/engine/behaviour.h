@@ -14,6 +14,7 @@ namespace engine {
 
 class SceneObject;
 class Engine;
+class Host;
 
 class Behaviour {
  public:
@@ -30,6 +31,9 @@ class Behaviour {
   virtual void onOverlay() {}
   virtual void onSceneLoaded(std::string_view sceneName) { (void)sceneName; }
   virtual void onApplicationQuit() {}
+  // The player left the game (the window lost focus or was minimised) or pressed the Back key: a
+  // game in progress pauses itself. Runs at the start of the next frame, while active and enabled.
+  virtual void onApplicationPause() {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
@@ -42,7 +46,7 @@ class Behaviour {
 
   SceneObject& object() const { return *object_; }
   ObjectRef self() const;
-  Engine& host() const;
+  Host& host() const;
 
   // Calls one of this behaviour's named operations after `delaySeconds` of game time.
   void callLater(std::string_view operation, float delaySeconds);
@@ -66,7 +70,7 @@ class Behaviour {
 
 }  // namespace engine
 
-// Everything a behaviour reaches through its host (after Behaviour, which the host's templates use).
-#include "engine/engine.h"
+// Everything a behaviour reaches through its host.
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"

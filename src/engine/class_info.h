@@ -15,8 +15,8 @@
 #include "engine/component_kinds.h"
 #include "engine/components.h"
 #include "engine/field_kind.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
+#include "engine/vector.h"
 
 namespace engine {
 
@@ -66,6 +66,57 @@ struct ClassInfo {
   int operationIndex(std::string_view n) const;
 };
 
+namespace detail {
+// What an operation takes (void, int, float or std::string) and gives, read from a member function
+// of T or from a callable's call operator whose first parameter is the behaviour.
+template <class Sig>
+struct MemberSignature;
+template <class C, class R>
+struct MemberSignature<R (C::*)()> {
+  using Arg = void;
+  using Result = R;
+};
+template <class C, class R, class A>
+struct MemberSignature<R (C::*)(A)> {
+  using Arg = std::remove_cvref_t<A>;
+  using Result = R;
+};
+template <class C, class R>
+struct MemberSignature<R (C::*)() const> : MemberSignature<R (C::*)()> {};
+template <class C, class R, class A>
+struct MemberSignature<R (C::*)(A) const> : MemberSignature<R (C::*)(A)> {};
+template <class Sig>
+struct CallSignature;
+template <class L, class R, class Self>
+struct CallSignature<R (L::*)(Self) const> {
+  using Arg = void;
+  using Result = R;
+};
+template <class L, class R, class Self, class A>
+struct CallSignature<R (L::*)(Self, A) const> {
+  using Arg = std::remove_cvref_t<A>;
+  using Result = R;
+};
+template <class T, class F, bool member = std::is_member_function_pointer_v<F>>
+struct OperationSignature : MemberSignature<F> {};
+template <class T, class F>
+struct OperationSignature<T, F, false> : CallSignature<decltype(&F::operator())> {};
+
+template <class A>
+constexpr ArgKind argKindOf() {
+  if constexpr (std::is_void_v<A>)
+    return ArgKind::None;
+  else if constexpr (std::is_same_v<A, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<A, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<A, std::string>)
+    return ArgKind::String;
+  else
+    static_assert(sizeof(A) == 0, "an operation takes nothing, an int, a float or a string");
+}
+}  // namespace detail
+
 // Filled by each class's describe(): fields first, then operations, in the class's own order.
 template <class T>
 class ClassDescription {
@@ -98,37 +149,29 @@ class ClassDescription {
     return *this;
   }
 
-  ClassDescription& op(std::string name, void (T::*fn)()) {
-    info_.operations.push_back({std::move(name), ArgKind::None, [fn](Behaviour& b, const OperationArg&) {
-                                  (static_cast<T&>(b).*fn)();
-                                  return std::optional<float>{};
-                                }});
-    return *this;
-  }
-  ClassDescription& op(std::string name, void (T::*fn)(int)) {
-    info_.operations.push_back({std::move(name), ArgKind::Int, [fn](Behaviour& b, const OperationArg& a) {
-                                  (static_cast<T&>(b).*fn)(std::get<int>(a));
-                                  return std::optional<float>{};
-                                }});
-    return *this;
-  }
-  ClassDescription& op(std::string name, void (T::*fn)(float)) {
-    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Behaviour& b, const OperationArg& a) {
-                                  (static_cast<T&>(b).*fn)(std::get<float>(a));
-                                  return std::optional<float>{};
-                                }});
-    return *this;
-  }
-  ClassDescription& op(std::string name, void (T::*fn)(std::string)) {
-    info_.operations.push_back({std::move(name), ArgKind::String, [fn](Behaviour& b, const OperationArg& a) {
-                                  (static_cast<T&>(b).*fn)(std::get<std::string>(a));
-                                  return std::optional<float>{};
-                                }});
-    return *this;
-  }
-  ClassDescription& op(std::string name, float (T::*fn)(float)) {
-    info_.operations.push_back({std::move(name), ArgKind::Float, [fn](Behaviour& b, const OperationArg& a) {
-                                  return std::optional<float>{(static_cast<T&>(b).*fn)(std::get<float>(a))};
+  // A named operation: a member function of the class, or anything called with the behaviour (and
+  // its one argument), so a family of operations can be registered in a loop. It takes nothing, an
+  // int, a float or a string, and gives nothing or a float (a result scenarios can check).
+  template <class F>
+  ClassDescription& op(std::string name, F fn) {
+    using Arg = typename detail::OperationSignature<T, F>::Arg;
+    using Result = typename detail::OperationSignature<T, F>::Result;
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, float>,
+                  "an operation gives nothing or a float");
+    info_.operations.push_back({std::move(name), detail::argKindOf<Arg>(),
+                                [fn](Behaviour& b, const OperationArg& a) -> std::optional<float> {
+                                  T& self = static_cast<T&>(b);
+                                  if constexpr (std::is_void_v<Result>) {
+                                    if constexpr (std::is_void_v<Arg>)
+                                      std::invoke(fn, self);
+                                    else
+                                      std::invoke(fn, self, std::get<Arg>(a));
+                                    return std::nullopt;
+                                  } else if constexpr (std::is_void_v<Arg>) {
+                                    return std::invoke(fn, self);
+                                  } else {
+                                    return std::invoke(fn, self, std::get<Arg>(a));
+                                  }
                                 }});
     return *this;
   }

@@ -117,7 +117,7 @@ std::vector<ComponentKind> makeTable() {
       .finish([](Renderer& r, const std::vector<std::string_view>&) {
         // The first renderer to name a shared material gives it its colour and texture.
         if (r.sharedMaterial.empty() || !r.owner) return;
-        Engine& host = r.owner->host();
+        Host& host = r.owner->host();
         if (!host.hasSharedMaterial(r.sharedMaterial)) host.sharedMaterial(r.sharedMaterial) = r.material;
       });
   single<AudioSource>(t, "AudioSource")

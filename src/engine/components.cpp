@@ -8,7 +8,7 @@ namespace engine {
 void RigidBody::setKinematic(bool kinematic) {
   if (isKinematic == kinematic) return;
   isKinematic = kinematic;
-  if (owner) owner->host().syncBody(*owner);
+  if (owner) engineOf(owner->host()).syncBody(*owner);
 }
 
 void RigidBody::setUseGravity(bool gravity) {
@@ -84,8 +84,8 @@ void AudioSource::play() {
   if (!enabled || !owner || !owner->activeInHierarchy()) return;
   countPlay(clip);
   if (auto* a = owner->host().audio()) {
-    owner->host().ensureVoice(*this);
-    if (ClipId id = owner->host().clipId(clip)) a->play(voice, id, loop);
+    engineOf(owner->host()).ensureVoice(*this);
+    if (ClipId id = engineOf(owner->host()).clipId(clip)) a->play(voice, id, loop);
   }
 }
 
@@ -98,8 +98,8 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
   if (clipName.empty() || !enabled || !owner || !owner->activeInHierarchy()) return;
   countPlay(clipName);
   if (auto* a = owner->host().audio()) {
-    owner->host().ensureVoice(*this);
-    if (ClipId id = owner->host().clipId(clipName)) a->playOneShot(voice, id, volumeScale);
+    engineOf(owner->host()).ensureVoice(*this);
+    if (ClipId id = engineOf(owner->host()).clipId(clipName)) a->playOneShot(voice, id, volumeScale);
   }
 }
 

@@ -10,9 +10,9 @@
 
 #include "engine/audio_backend.h"
 #include "engine/field_kind.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
 #include "engine/physics_backend.h"
+#include "engine/vector.h"
 
 namespace engine {
 

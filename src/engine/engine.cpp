@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/scene_files.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ struct Engine::PostedEvents {
 
 Engine& Engine::current() { return *g_current; }
 Engine* Engine::currentOrNull() { return g_current; }
+Host& Host::current() { return *g_current; }
+Host* Host::currentOrNull() { return g_current; }
 
 Engine::Engine(EngineServices services)
     : services_(std::move(services)),
@@ -28,11 +31,17 @@ Engine::Engine(EngineServices services)
       previous_(g_current),
       posted_(std::make_unique<PostedEvents>()) {
   g_current = this;
+  store_ = &countedStore_;  // behaviours reach the store through the counter, as scenarios read it
+  physics_ = services_.physics;
+  audio_ = services_.audio;
+  firstAds_ = services_.firstAds;
+  secondAds_ = services_.secondAds;
   slots_.resize(1);  // slot 0 stays empty so a default handle is "none"
   slots_.reserve(4096);
   timers_.reserve(16384);
   frameList_.reserve(16384);
   startQueue_.reserve(1024);
+  parentsToPrune_.reserve(256);
   contacts_.reserve(256);
   if (!services_.assetsDir.empty()) {
     library_->open(services_.assetsDir);
@@ -41,12 +50,6 @@ Engine::Engine(EngineServices services)
 }
 
 int Engine::buildListSize() const { return static_cast<int>(library_->buildList().size()); }
-
-std::string Engine::sceneNameAt(int buildIndex) const {
-  const auto& list = library_->buildList();
-  return buildIndex >= 0 && buildIndex < static_cast<int>(list.size()) ? list[buildIndex].name
-                                                                       : std::string();
-}
 
 bool Engine::pictureSize(std::string_view name, int& width, int& height) const {
   return library_->pictureSize(name, width, height);
@@ -61,7 +64,7 @@ Material& Engine::sharedMaterial(std::string_view name) {
 SceneObject* Engine::mainCamera() const {
   SceneObject* found = nullptr;
   forEachObject([&](SceneObject& o) {
-    if (!found && o.activeInHierarchy() && o.camera() && o.camera()->main) found = &o;
+    if (!found && o.activeInHierarchy() && o.component<Camera>() && o.component<Camera>()->main) found = &o;
   });
   return found;
 }
@@ -194,7 +197,8 @@ SceneObject* Engine::findByPath(std::string_view path) const {
 std::vector<AudioSource*> Engine::activeAudioSources() const {
   std::vector<AudioSource*> out;
   forEachObject([&](SceneObject& o) {
-    if (o.activeInHierarchy() && o.audioSource() && o.audioSource()->enabled) out.push_back(o.audioSource());
+    if (o.activeInHierarchy() && o.component<AudioSource>() && o.component<AudioSource>()->enabled)
+      out.push_back(o.component<AudioSource>());
   });
   return out;
 }
@@ -215,7 +219,7 @@ void Engine::queueStart(Behaviour& b) {
 
 void Engine::onBecameActive(SceneObject& o) {
   syncBody(o);
-  if (AudioSource* a = o.audioSource(); a && a->playOnStart) a->play();
+  if (AudioSource* a = o.component<AudioSource>(); a && a->playOnStart) a->play();
   for (size_t i = 0; i < o.behaviours_.size(); ++i) {
     Behaviour& b = *o.behaviours_[i];
     if (!b.created_) {
@@ -229,7 +233,7 @@ void Engine::onBecameActive(SceneObject& o) {
 
 void Engine::onBecameInactive(SceneObject& o) {
   syncBody(o);
-  if (AudioSource* a = o.audioSource()) a->stop();
+  if (AudioSource* a = o.component<AudioSource>()) a->stop();
 }
 
 void Engine::runStarts() {
@@ -246,7 +250,7 @@ void Engine::runStarts() {
 }
 
 BodyMotion Engine::motionOf(const SceneObject& o) const {
-  const RigidBody* rb = o.rigidBody();
+  const RigidBody* rb = o.component<RigidBody>();
   if (!rb) return BodyMotion::Kinematic;  // a bare collider follows its transform
   return rb->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
 }
@@ -254,7 +258,7 @@ BodyMotion Engine::motionOf(const SceneObject& o) const {
 void Engine::syncBody(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
   if (!p) return;
-  RigidBody* rb = o.rigidBody();
+  RigidBody* rb = o.component<RigidBody>();
   BodyId& id = rb ? rb->body : o.colliderBody_;
   const bool wanted = o.activeInHierarchy_ && !o.destroying_ && (rb || !o.colliders_.empty());
   if (!wanted) {
@@ -291,7 +295,7 @@ void Engine::syncBody(SceneObject& o) {
 
 void Engine::removeBodies(SceneObject& o) {
   PhysicsBackend* p = services_.physics;
-  RigidBody* rb = o.rigidBody();
+  RigidBody* rb = o.component<RigidBody>();
   BodyId& id = rb ? rb->body : o.colliderBody_;
   if (!id) return;
   if (p) p->destroyBody(id);
@@ -467,32 +471,35 @@ void Engine::applyDestroys() {
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), deadSeq), sequences_.end());
   newSequences_.erase(std::remove_if(newSequences_.begin(), newSequences_.end(), deadSeq),
                       newSequences_.end());
-  // Destroying may queue more (never from hooks), so walk by index.
-  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-    SceneObject* o = destroyQueue_[i];
-    if (!o) continue;
-    // Children of an object queued on its own are freed with their parent; clear later duplicates.
-    for (size_t k = i + 1; k < destroyQueue_.size(); ++k) {
-      for (SceneObject* p = destroyQueue_[k]; p; p = p->parent_)
-        if (p == o) {
-          destroyQueue_[k] = nullptr;
-          break;
-        }
+  // Every queued object was marked with its whole subtree when it was queued, so an entry whose parent
+  // is being destroyed goes with an ancestor that is queued too: only the others are taken out of the
+  // tree, and each carries its subtree with it. Decided for all before anything is freed, so a later
+  // entry is never read after an earlier one freed it; parents are pruned once however many children
+  // go. One pass over the queue, none over it per entry.
+  for (SceneObject*& o : destroyQueue_) {
+    if (o->parent_ && o->parent_->destroying_) {
+      o = nullptr;
+      continue;
     }
-    // An ancestor later in the queue frees this one too.
-    bool ancestorQueued = false;
-    for (size_t k = i + 1; k < destroyQueue_.size() && !ancestorQueued; ++k)
-      for (SceneObject* p = o->parent_; p; p = p->parent_)
-        if (p == destroyQueue_[k]) ancestorQueued = true;
-    if (ancestorQueued) continue;
-    if (o->parent_) {
-      auto& sib = o->parent_->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-    } else {
-      roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    SceneObject* parent = o->parent_;
+    if (!parent) {
+      rootsToPrune_ = true;
+    } else if (!parent->pruneChildren_) {
+      parent->pruneChildren_ = true;
+      parentsToPrune_.push_back(parent);
     }
-    destroySubtree(*o);
   }
+  auto gone = [](const SceneObject* o) { return o->destroying_; };
+  for (SceneObject* parent : parentsToPrune_) {
+    parent->pruneChildren_ = false;
+    auto& kids = parent->children_;
+    kids.erase(std::remove_if(kids.begin(), kids.end(), gone), kids.end());
+  }
+  parentsToPrune_.clear();
+  if (rootsToPrune_) roots_.erase(std::remove_if(roots_.begin(), roots_.end(), gone), roots_.end());
+  rootsToPrune_ = false;
+  for (SceneObject* o : destroyQueue_)
+    if (o) destroySubtree(*o);
   destroyQueue_.clear();
 }
 
@@ -501,7 +508,7 @@ void Engine::destroySubtree(SceneObject& o) {
   o.children_.clear();
   removeBodies(o);
   unindexTag(o);
-  if (AudioSource* a = o.audioSource(); a && a->voice && services_.audio)
+  if (AudioSource* a = o.component<AudioSource>(); a && a->voice && services_.audio)
     services_.audio->destroyVoice(a->voice);
   const std::uint32_t index = o.self_.index;
   Slot& slot = slots_[index];
@@ -633,6 +640,22 @@ void Engine::quit() {
   reportRefusedClones();
   quitRequested_ = true;
   store().flush();
+}
+
+void Engine::pauseApplication() {
+  if (pauseHooksPending_) return;
+  pauseHooksPending_ = true;
+  // Through the frame loop, like a press of a button.
+  post([this] {
+    pauseHooksPending_ = false;
+    forEachObject([&](SceneObject& o) {
+      for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.created_ && b.isActiveAndEnabled())
+          guarded(b, "application pause", [&] { b.onApplicationPause(); });
+      }
+    });
+  });
 }
 
 ClipId Engine::clipId(std::string_view name) {

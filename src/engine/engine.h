@@ -1,5 +1,7 @@
 // The host: owns scene objects and their behaviours, runs the frame loop, game time, delayed calls and
 // timed sequences, loads scenes and clones templates, and links the backends (store, physics, audio).
+// Behaviours see it as engine::Host (engine/host.h); the program that runs the game, the scenario
+// runner and tests hold it as Engine.
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "engine/audio_backend.h"
 #include "engine/behaviour.h"
 #include "engine/counted_store.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/overlay.h"
 #include "engine/physics_backend.h"
@@ -39,12 +42,7 @@ struct EngineServices {
   SecondAdNetwork* secondAds = nullptr;
 };
 
-struct AsyncSceneLoad {
-  std::shared_ptr<bool> done = std::make_shared<bool>(false);
-  bool isDone() const { return *done; }
-};
-
-class Engine {
+class Engine final : public Host {
  public:
   explicit Engine(EngineServices services);
   ~Engine();
@@ -55,98 +53,62 @@ class Engine {
   static Engine& current();
   static Engine* currentOrNull();
 
-  // Services.
-  ProgressStore& store() { return countedStore_; }
+  // The behaviours' services (engine/host.h).
+  Random& random() override { return random_; }
+  InputState& input() override { return input_; }
+  SystemServices& system() override { return system_; }
+  Overlay& overlay() override { return overlay_; }
+  Settings& settings() override { return settings_; }
+  SceneLibrary& library() override { return *library_; }
+  Material& sharedMaterial(std::string_view name) override;
+  bool hasSharedMaterial(std::string_view name) const override { return sharedMaterials_.count(name) > 0; }
+  SceneObject* mainCamera() const override;
+  bool pictureSize(std::string_view name, int& width, int& height) const override;
+  float fixedStep() const override { return fixedStep_; }
+  void setMasterVolume(float volume) override;
+  float masterVolume() const override { return masterVolume_; }
+  void setMasterPause(bool paused) override;
+  bool masterPaused() const override { return masterPaused_; }
+
+  SceneObject* resolve(ObjectRef ref) const override;
+  void destroy(ObjectRef ref, float delaySeconds = 0) override;
+  void keepAcrossLoads(SceneObject& object) override;
+  void destroyBehaviour(Behaviour& b) override;
+  SceneObject* findWithTag(std::string_view tag) const override;
+  std::vector<Behaviour*> behavioursOfClass(std::string_view className, bool includeInactive) const override;
+  SceneObject* findByPath(std::string_view path) const override;
+  std::vector<AudioSource*> activeAudioSources() const override;
+
+  ObjectRef clone(std::string_view templateName, Vec3 position, Quat rotation) override;
+  ObjectRef clone(std::string_view templateName) override;
+  bool hasTemplate(std::string_view templateName) const override;
+
+  void loadScene(std::string_view name) override;
+  void loadScene(int buildIndex) override;
+  AsyncSceneLoad loadSceneAsync(std::string_view name) override;
+  bool loadSceneNow(std::string_view name) override;
+  const std::string& currentScene() const override { return currentScene_; }
+  int buildListSize() const override;
+  int buildIndex(std::string_view sceneName) const override;
+  std::string sceneName(int buildIndex) const override;
+
+  void callLater(Behaviour& b, std::string_view operation, float delaySeconds) override;
+  void startSequence(Behaviour& b, Sequence s) override;
+  std::size_t pendingCalls() const override { return timers_.size(); }
+
+  bool click(Button& button, SceneObject& owner) override;
+
+  // What only the host's own code uses.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   // Saves the game forced with flush() (the quit's included), beside the end-of-frame commits.
   int storeFlushes() const { return countedStore_.flushes(); }
-  PhysicsBackend* physics() { return services_.physics; }
-  AudioBackend* audio() { return services_.audio; }
-  FirstAdNetwork* firstAds() { return services_.firstAds; }
-  SecondAdNetwork* secondAds() { return services_.secondAds; }
-  // Scene and template files (engine/scene_files.h); behaviours use clone() and hasTemplate().
-  SceneLibrary& library() { return *library_; }
-  const Time& time() const { return time_; }
-  void setTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
-  Random& random() { return random_; }
-  InputState& input() { return input_; }
-  SystemServices& system() { return system_; }
-  Overlay& overlay() { return overlay_; }
-  Settings& settings() { return settings_; }
-  // A shared material by name, made (white, untextured) on first use; it lives as long as the host.
-  Material& sharedMaterial(std::string_view name);
-  bool hasSharedMaterial(std::string_view name) const { return sharedMaterials_.count(name) > 0; }
-  // The first active camera marked main, in scene order, or nullptr.
-  SceneObject* mainCamera() const;
-  // The pixel size of a picture asset; false (and 0 x 0) when there is none.
-  bool pictureSize(std::string_view name, int& width, int& height) const;
-  float fixedStep() const { return fixedStep_; }
-  // The listener: master volume (0 to 1) and the master pause of all sound.
-  void setMasterVolume(float volume);
-  float masterVolume() const { return masterVolume_; }
-  void setMasterPause(bool paused);
-  bool masterPaused() const { return masterPaused_; }
-
-  // Scene objects.
-  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
-  SceneObject* resolve(ObjectRef ref) const;
-  // Destroys now (at the end of this frame) or after a delay of game time. Bodies leave physics at once.
-  void destroy(ObjectRef ref, float delaySeconds = 0);
-  void keepAcrossLoads(SceneObject& object);
-  // Removes one behaviour from its object: it stops at once and is never run or found again.
-  void destroyBehaviour(Behaviour& b);
-  // The first active object with the tag, in scene order.
-  SceneObject* findWithTag(std::string_view tag) const;
-  // Every behaviour of the class, in depth-first scene order; active objects only unless asked.
-  template <class T>
-  std::vector<T*> findBehaviours(bool includeInactive = false) const;
-  std::vector<Behaviour*> behavioursOfClass(std::string_view className, bool includeInactive) const;
-  // Visits every live object depth-first in scene order (kept objects first).
-  template <class F>
-  void forEachObject(F&& visit) const;
-  // Visits every behaviour of class T on active objects, in scene order, without allocating.
-  template <class T, class F>
-  void forEachBehaviour(F&& visit) const;
-  SceneObject* findByPath(std::string_view path) const;
-  std::vector<AudioSource*> activeAudioSources() const;
-
-  // Clones a template at a position and rotation; returns "none" (and logs) for an unknown template.
-  ObjectRef clone(std::string_view templateName, Vec3 position, Quat rotation);
-  // Clones a template where its file places its root.
-  ObjectRef clone(std::string_view templateName);
-  bool hasTemplate(std::string_view templateName) const;
   // Clones of a template refused (it is missing or failed its check) since the engine started. The
   // first refusal is logged; the rest are counted and said in one line at the next scene load or quit,
   // so a spawner that keeps asking does not flood the log.
   int refusedClones(std::string_view templateName) const;
-
-  // Scenes: a plain load is applied at the end of the frame; an asynchronous one a frame later.
-  void loadScene(std::string_view name);
-  void loadScene(int buildIndex);
-  // How many scenes the build list holds.
-  int buildListSize() const;
-  // The name of the scene at a build index ("" past the list's end).
-  std::string sceneNameAt(int buildIndex) const;
-  AsyncSceneLoad loadSceneAsync(std::string_view name);
-  // Between frames, loads at once. During a frame a load can only be applied at the frame's end: the
-  // scene is read and checked now, and the load is asked for only if it can happen. Either way, false
-  // when the scene is missing or broken (nothing changes, the error is logged), true when it is (or
-  // will be, at the end of this frame) the current scene.
-  bool loadSceneNow(std::string_view name);
-  const std::string& currentScene() const { return currentScene_; }
-  // The build list: a scene's index (-1 when it is not listed) and the name at an index ("" when none).
-  int buildIndex(std::string_view sceneName) const;
-  std::string sceneName(int buildIndex) const;
-
-  // Calls a named operation of a behaviour after a delay of game time.
-  void callLater(Behaviour& b, std::string_view operation, float delaySeconds);
-  void startSequence(Behaviour& b, Sequence s);
-  std::size_t pendingCalls() const { return timers_.size(); }
   // Drops every delayed call and timed sequence of the object's behaviours (its own delayed
   // destruction stays); returns how many were dropped.
   int cancelCalls(SceneObject& object);
-
-  // Clicks a button: runs its bindings when it is active and interactable. False when it was not.
-  bool click(Button& button, SceneObject& owner);
 
   // Hands an event from another thread to the next frame.
   void post(std::function<void()> event);
@@ -161,6 +123,9 @@ class Engine {
   void frame(float realDelta);
   // Tells every behaviour the application is quitting (once), and flushes the store.
   void quit();
+  // The host says the application is pausing (see Behaviour::onApplicationPause): the hooks run at
+  // the start of the next frame, once however often it is said before then.
+  void pauseApplication();
   bool quitRequested() const { return quitRequested_ || system_.quitAsked(); }
   void requestQuit() { quitRequested_ = true; }
 
@@ -237,8 +202,6 @@ class Engine {
   struct PathIndex;  // built objects by the paths that scene fields use
   void applyFields(const BuiltObjects& built, const PathIndex& byPath);
   void activateBuilt(const std::vector<SceneObject*>& roots);
-  template <class F>
-  static void walk(SceneObject& o, F& visit);
   void indexTag(SceneObject& o, const std::string& oldTag);
   void unindexTag(SceneObject& o);
   BodyMotion motionOf(const SceneObject& o) const;
@@ -246,7 +209,6 @@ class Engine {
   EngineServices services_;
   CountedStore countedStore_;
   std::unique_ptr<SceneLibrary> library_;
-  Time time_;
   Random random_;
   Engine* previous_;  // the host that was current before this one, current again after it
   InputState input_;
@@ -263,7 +225,6 @@ class Engine {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<SceneObject*> roots_;
   std::size_t liveObjects_ = 0;
 
   std::vector<Behaviour*> startQueue_;
@@ -276,6 +237,8 @@ class Engine {
   std::vector<RunningSequence> sequences_;
   std::vector<RunningSequence> newSequences_;
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<SceneObject*> parentsToPrune_;  // parents losing children in applyDestroys
+  bool rootsToPrune_ = false;
   std::vector<BodyLink> bodies_;
   std::vector<ContactBegin> contacts_;
 
@@ -288,6 +251,7 @@ class Engine {
   int asyncDelayFrames_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRun_ = false;
+  bool pauseHooksPending_ = false;
   bool inFrame_ = false;
   bool building_ = false;
 
@@ -303,38 +267,8 @@ class Engine {
   std::vector<std::function<void()>> postedSwap_;
 };
 
-template <class F>
-void Engine::walk(SceneObject& o, F& visit) {
-  if (o.destroying()) return;
-  visit(o);
-  const auto& kids = o.children();
-  for (size_t i = 0; i < kids.size(); ++i) walk(*kids[i], visit);
-}
-
-template <class F>
-void Engine::forEachObject(F&& visit) const {
-  for (size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i], visit);
-}
-
-template <class T, class F>
-void Engine::forEachBehaviour(F&& visit) const {
-  forEachObject([&](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) visit(*t);
-  });
-}
-
-template <class T>
-std::vector<T*> Engine::findBehaviours(bool includeInactive) const {
-  std::vector<T*> out;
-  forEachObject([&](SceneObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return;
-    for (const auto& b : o.behaviours())
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyed()) out.push_back(t);
-  });
-  return out;
-}
+// The host behind a behaviour's view of it, for the engine's own code (components, behaviours' base).
+inline Engine& engineOf(Host& host) { return static_cast<Engine&>(host); }
 
 template <class F>
 void Engine::guarded(Behaviour& b, const char* hook, F&& f, std::string_view operation) {

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/math.h"
 #include "engine/object_ref.h"
+#include "engine/vector.h"
 
 namespace engine {
 

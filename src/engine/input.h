@@ -1,12 +1,11 @@
 // Input as the game sees it in one frame: touches, keys that went down, held input and named axes.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/vector.h"
 
 namespace engine {
 

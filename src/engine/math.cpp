@@ -53,11 +53,13 @@ Quat lookRotation(Vec3 direction, Vec3 up) {
   const Vec3 r = glm::normalize(glm::cross(u, f));
   const Vec3 u2 = glm::cross(f, r);
   glm::mat3 m;
-  m[0] = r;
-  m[1] = u2;
-  m[2] = f;
-  return glm::normalize(glm::quat_cast(m));
+  m[0] = toGlm(r);
+  m[1] = toGlm(u2);
+  m[2] = toGlm(f);
+  return fromGlm(glm::normalize(glm::quat_cast(m)));
 }
+
+Quat normalized(Quat q) { return glm::normalize(q); }
 
 Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
   const Vec3 d = to - from;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/vector.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/vector.h"
 
 namespace engine {
 

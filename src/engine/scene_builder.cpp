@@ -4,6 +4,7 @@
 #include "engine/component_kinds.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/scene_files.h"
 #include "engine/scene_values.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/engine.h"
+#include "engine/math.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ SceneObject* ObjectRef::get() const {
 
 SceneObject::SceneObject(Engine& host, ObjectRef self, std::string name)
     : host_(host), self_(self), name_(std::move(name)) {}
+
+Host& SceneObject::host() const { return host_; }
 
 SceneObject::~SceneObject() {
   for (HeldComponent& h : components_)

@@ -7,13 +7,14 @@
 
 #include "engine/component_kinds.h"
 #include "engine/components.h"
-#include "engine/math.h"
 #include "engine/object_ref.h"
+#include "engine/vector.h"
 
 namespace engine {
 
 class Behaviour;
 class Engine;
+class Host;
 
 // The tag of an object that was given none.
 inline constexpr const char* kUntagged = "Untagged";
@@ -53,7 +54,7 @@ class SceneObject {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
   void setLocalScale(Vec3 s) { localScale_ = s; }
   Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
   void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerDegrees(degrees); }
@@ -83,35 +84,18 @@ class SceneObject {
   template <class T>
   T* behaviour() const;
 
-  // Engine components: at most one of each type (colliders excepted, which are a list). Any type in
-  // the component table works with component<T>() and addComponent<T>(); the named accessors are
-  // shorthands for the common ones.
+  // Engine components: at most one of each type (colliders excepted, which are a list). Every type in
+  // the component table (engine/component_kinds.cpp) is found with component<T>() and added with
+  // addComponent<T>().
   template <class T>
   T* component() const;
   template <class T>
   T& addComponent();
   std::vector<Collider>& colliders() { return colliders_; }
   const std::vector<Collider>& colliders() const { return colliders_; }
-  RigidBody* rigidBody() const { return component<RigidBody>(); }
-  RigidBody& addRigidBody() { return addComponent<RigidBody>(); }
-  Renderer* renderer() const { return component<Renderer>(); }
-  Renderer& addRenderer() { return addComponent<Renderer>(); }
-  AudioSource* audioSource() const { return component<AudioSource>(); }
-  AudioSource& addAudioSource() { return addComponent<AudioSource>(); }
-  Button* button() const { return component<Button>(); }
-  Button& addButton() { return addComponent<Button>(); }
-  Label* label() const { return component<Label>(); }
-  Label& addLabel() { return addComponent<Label>(); }
-  Slider* slider() const { return component<Slider>(); }
-  Slider& addSlider() { return addComponent<Slider>(); }
-  LineRenderer* lineRenderer() const { return component<LineRenderer>(); }
-  LineRenderer& addLineRenderer() { return addComponent<LineRenderer>(); }
-  Camera* camera() const { return component<Camera>(); }
-  Camera& addCamera() { return addComponent<Camera>(); }
-  Animator* animator() const { return component<Animator>(); }
-  Animator& addAnimator() { return addComponent<Animator>(); }
 
-  Engine& host() const { return host_; }
+  // The host the object lives in, as its behaviours see it.
+  Host& host() const;
   bool destroying() const { return destroying_; }
   bool keptAcrossLoads() const { return kept_; }
 
@@ -127,6 +111,7 @@ class SceneObject {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool kept_ = false;
+  bool pruneChildren_ = false;  // the host takes destroyed children out of its list at the frame's end
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{0, 0, 0};

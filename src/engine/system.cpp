@@ -32,6 +32,11 @@ void SystemServices::share(std::string_view title, std::string_view link) {
   if (onShare) onShare(shares_.back().title, shares_.back().link);
 }
 
+void SystemServices::startDemo() {
+  demoAsked_ = true;
+  Log::info("system: start the demo");
+}
+
 void SystemServices::quit() {
   quitAsked_ = true;
   Log::info("system: quit");

@@ -25,6 +25,8 @@ class SystemServices {
   bool openUrl(std::string_view url);
   void share(std::string_view title, std::string_view link);
   void quit();
+  // The menu's DEMO button: the host puts the autopilot on the mission that comes up next.
+  void startDemo();
 
   // An address the system may open: "https://" followed by a host, with no spaces or control
   // characters anywhere.
@@ -33,6 +35,10 @@ class SystemServices {
   const std::vector<std::string>& openedUrls() const { return opened_; }
   const std::vector<SharedLink>& shares() const { return shares_; }
   bool quitAsked() const { return quitAsked_; }
+  // A demo was asked for and the host has not taken it up yet.
+  bool demoAsked() const { return demoAsked_; }
+  // The host took the demo up (its mission came up, or another scene did instead).
+  void demoTaken() { demoAsked_ = false; }
 
   // Set by the windowed host; the headless host leaves them empty.
   std::function<void(const std::string& url)> onOpenUrl;
@@ -42,6 +48,7 @@ class SystemServices {
   std::vector<std::string> opened_;
   std::vector<SharedLink> shares_;
   bool quitAsked_ = false;
+  bool demoAsked_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "menu/camera_class.h"
 
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/behaviour.h"
 #include "menu/dragon_keys.h"
 #include "menu/level_grid.h"
@@ -7,11 +9,11 @@
 #include "state/keys.h"
 #include "state/store_counts.h"
 
+using ads::withAds;
+using audio::playClick;
 using menu::element;
-using menu::playClick;
 using menu::setShown;
 using menu::showPanels;
-using menu::withAds;
 
 namespace {
 constexpr int kPricePerNumber = 1000;
@@ -27,47 +29,14 @@ void CameraClass::describe(engine::ClassDescription<CameraClass>& d) {
       .field("levelLockedPanel", &CameraClass::levelLockedPanel)
       .field("CameraclassGO", &CameraClass::CameraclassGO)
       .op("nextv", &CameraClass::nextv)
-      .op("previousv", &CameraClass::previousv)
-      .op("Buy1", &CameraClass::Buy1)
-      .op("Buy2", &CameraClass::Buy2)
-      .op("Buy3", &CameraClass::Buy3)
-      .op("Buy4", &CameraClass::Buy4)
-      .op("Buy5", &CameraClass::Buy5)
-      .op("Buy6", &CameraClass::Buy6)
-      .op("Buy7", &CameraClass::Buy7)
-      .op("Buy8", &CameraClass::Buy8)
-      .op("Buy9", &CameraClass::Buy9)
-      .op("Buy10", &CameraClass::Buy10)
-      .op("Buy11", &CameraClass::Buy11)
-      .op("Buy12", &CameraClass::Buy12)
-      .op("Buy13", &CameraClass::Buy13)
-      .op("Buy14", &CameraClass::Buy14)
-      .op("Buy15", &CameraClass::Buy15)
-      .op("Buy16", &CameraClass::Buy16)
-      .op("Buy17", &CameraClass::Buy17)
-      .op("Buy18", &CameraClass::Buy18)
-      .op("Buy19", &CameraClass::Buy19)
-      .op("select", &CameraClass::select)
-      .op("select1", &CameraClass::select1)
-      .op("select2", &CameraClass::select2)
-      .op("select3", &CameraClass::select3)
-      .op("select4", &CameraClass::select4)
-      .op("select5", &CameraClass::select5)
-      .op("select6", &CameraClass::select6)
-      .op("select7", &CameraClass::select7)
-      .op("select8", &CameraClass::select8)
-      .op("select9", &CameraClass::select9)
-      .op("select10", &CameraClass::select10)
-      .op("select11", &CameraClass::select11)
-      .op("select12", &CameraClass::select12)
-      .op("select13", &CameraClass::select13)
-      .op("select14", &CameraClass::select14)
-      .op("select15", &CameraClass::select15)
-      .op("select16", &CameraClass::select16)
-      .op("select17", &CameraClass::select17)
-      .op("select18", &CameraClass::select18)
-      .op("select19", &CameraClass::select19)
-      .op("lvlselected", &CameraClass::lvlselected)
+      .op("previousv", &CameraClass::previousv);
+  // One buy button per dragon not owned from the start, one select button per dragon.
+  for (int k = 1; k < keys::kDragonCount; ++k)
+    d.op("Buy" + std::to_string(k), [k](CameraClass& c) { c.buy(k); });
+  d.op("select", [](CameraClass& c) { c.choose(0); });
+  for (int k = 1; k < keys::kDragonCount; ++k)
+    d.op("select" + std::to_string(k), [k](CameraClass& c) { c.choose(k); });
+  d.op("lvlselected", &CameraClass::lvlselected)
       .op("closeBuyPanel", &CameraClass::closeBuyPanel)
       .op("watchfreeCash", &CameraClass::watchfreeCash)
       .op("SelectionBack", &CameraClass::SelectionBack)
@@ -182,45 +151,5 @@ void CameraClass::CarslectionBtn() {
   playClick();
   host().loadScene("MainMenu");
 }
-
-void CameraClass::Buy1() { buy(1); }
-void CameraClass::Buy2() { buy(2); }
-void CameraClass::Buy3() { buy(3); }
-void CameraClass::Buy4() { buy(4); }
-void CameraClass::Buy5() { buy(5); }
-void CameraClass::Buy6() { buy(6); }
-void CameraClass::Buy7() { buy(7); }
-void CameraClass::Buy8() { buy(8); }
-void CameraClass::Buy9() { buy(9); }
-void CameraClass::Buy10() { buy(10); }
-void CameraClass::Buy11() { buy(11); }
-void CameraClass::Buy12() { buy(12); }
-void CameraClass::Buy13() { buy(13); }
-void CameraClass::Buy14() { buy(14); }
-void CameraClass::Buy15() { buy(15); }
-void CameraClass::Buy16() { buy(16); }
-void CameraClass::Buy17() { buy(17); }
-void CameraClass::Buy18() { buy(18); }
-void CameraClass::Buy19() { buy(19); }
-void CameraClass::select() { choose(0); }
-void CameraClass::select1() { choose(1); }
-void CameraClass::select2() { choose(2); }
-void CameraClass::select3() { choose(3); }
-void CameraClass::select4() { choose(4); }
-void CameraClass::select5() { choose(5); }
-void CameraClass::select6() { choose(6); }
-void CameraClass::select7() { choose(7); }
-void CameraClass::select8() { choose(8); }
-void CameraClass::select9() { choose(9); }
-void CameraClass::select10() { choose(10); }
-void CameraClass::select11() { choose(11); }
-void CameraClass::select12() { choose(12); }
-void CameraClass::select13() { choose(13); }
-void CameraClass::select14() { choose(14); }
-void CameraClass::select15() { choose(15); }
-void CameraClass::select16() { choose(16); }
-void CameraClass::select17() { choose(17); }
-void CameraClass::select18() { choose(18); }
-void CameraClass::select19() { choose(19); }
 
 KORVALEN_REGISTER(CameraClass);

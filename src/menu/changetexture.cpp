@@ -35,7 +35,7 @@ void changetexture::describe(engine::ClassDescription<changetexture>& d) {
 
 void changetexture::onStarted() {
   m_Renderer = {};
-  if (object().renderer()) m_Renderer.object = self();
+  if (object().component<engine::Renderer>()) m_Renderer.object = self();
   // "allfalse" is 10 from the start and 0 from each skin step on (the showroom raises it again when
   // it browses); nothing in the game reads it back.
   host().store().setInt(keys::allfalse, 10);
@@ -94,7 +94,7 @@ void changetextureColor::describe(engine::ClassDescription<changetextureColor>& 
 
 void changetextureColor::onStarted() {
   m_Renderer = {};
-  if (object().renderer()) m_Renderer.object = self();
+  if (object().component<engine::Renderer>()) m_Renderer.object = self();
   callLater("one", kFirstBlink);
 }
 

@@ -1,14 +1,16 @@
 #include "menu/gui_managers.h"
 
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
 #include "engine/behaviour.h"
 #include "menu/level_grid.h"
 #include "menu/menu_calls.h"
 #include "state/keys.h"
 
-using menu::playClick;
+using ads::withAds;
+using audio::playClick;
 using menu::setShown;
 using menu::showPanels;
-using menu::withAds;
 
 namespace {
 constexpr int kNextLevelGrid = 100;  // "nextt": Next was pressed on the success panel

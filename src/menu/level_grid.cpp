@@ -6,7 +6,7 @@
 
 namespace menu {
 
-void unlockLevelGrid(engine::Engine& host, engine::ObjectRef buttons, engine::ObjectRef overlays) {
+void unlockLevelGrid(engine::Host& host, engine::ObjectRef buttons, engine::ObjectRef overlays) {
   const int dragon = host.store().getInt(keys::carselectednow);
   if (dragon < 0 || dragon >= keys::kDragonCount) return;
   const int last = host.store().getInt(levelKey(dragon));
@@ -15,7 +15,7 @@ void unlockLevelGrid(engine::Engine& host, engine::ObjectRef buttons, engine::Ob
   if (auto* parent = buttons.get()) {
     const int end = std::min(last, parent->childCount() - 1);
     for (int i = 0; i <= end; ++i)
-      if (auto* button = parent->children()[i]->button()) button->interactable = true;
+      if (auto* button = parent->children()[i]->component<engine::Button>()) button->interactable = true;
   }
   if (auto* parent = overlays.get()) {
     const int end = std::min(last, parent->childCount() - 1);

@@ -7,7 +7,7 @@
 
 namespace menu {
 
-void unlockLevelGrid(engine::Engine& host, engine::ObjectRef buttons, engine::ObjectRef overlays);
+void unlockLevelGrid(engine::Host& host, engine::ObjectRef buttons, engine::ObjectRef overlays);
 
 // Shows the first `count` lock overlays (those that exist).
 void showLockOverlays(engine::ObjectRef overlays, int count);

@@ -33,7 +33,8 @@ void lvlslct::unlockStep() {
   if (unlockedLevels < 0) return;
   const int end = std::min(unlockedLevels, static_cast<int>(LevelsToUnlock.size()) - 1);
   for (int i = 0; i <= end; ++i)
-    if (auto* o = LevelsToUnlock[i].get(); o && o->button()) o->button()->interactable = true;
+    if (auto* o = LevelsToUnlock[i].get(); o && o->component<engine::Button>())
+      o->component<engine::Button>()->interactable = true;
 }
 
 void lvlslct::select(int level, const char* gameplayOperation) {

@@ -1,26 +1,14 @@
-// What every menu screen does the same way: the button click through the long-lived sound player,
-// calls to the advert manager (both may be missing, in a scene started on its own), showing and
-// hiding the objects a screen holds, and the menu's sound switch.
+// What every menu screen does the same way: showing and hiding the objects a screen holds (the
+// mission screens too), and the menu's sound switch. Clicks go through audio/sound_calls.h, advert
+// requests through ads/ad_calls.h.
 #pragma once
 
 #include <vector>
 
-#include "ads/ads_manager.h"
-#include "audio/bgsoundscript.h"
 #include "engine/behaviour.h"
 #include "state/keys.h"
 
 namespace menu {
-
-inline void playClick() {
-  if (auto* sounds = Bgsoundscript::Instance()) sounds->clicksoundplay();
-}
-
-// Calls an operation of the advert manager when there is one.
-template <class F>
-void withAds(F&& call) {
-  if (auto* ads = AdsManager::Instance()) call(*ads);
-}
 
 inline void setShown(engine::ObjectRef ref, bool shown) {
   if (auto* o = ref.get()) o->setActive(shown);
@@ -47,7 +35,7 @@ inline void showPanels(const std::vector<engine::ObjectRef>& panels, std::initia
 
 // The menu's sound setting "Sound" applied through the master pause: above 1 pauses, above 2 plays
 // again, so 2 is off, 3 and more on, and 0 or 1 leave the pause as it is.
-inline void applyMenuSoundSetting(engine::Engine& host) {
+inline void applyMenuSoundSetting(engine::Host& host) {
   const int s = host.store().getInt(keys::Sound, 0);
   if (s > 1) host.setMasterPause(s <= 2);
 }

@@ -4,9 +4,7 @@
 #include "menu/gui_managers.h"
 
 void MenuDemoButton::describe(engine::ClassDescription<MenuDemoButton>& d) {
-  d.field("menu", &MenuDemoButton::menu)
-      .staticField("demoRequested", &demoRequested)
-      .op("startDemo", &MenuDemoButton::startDemo);
+  d.field("menu", &MenuDemoButton::menu).op("startDemo", &MenuDemoButton::startDemo);
 }
 
 void MenuDemoButton::startDemo() {
@@ -16,7 +14,7 @@ void MenuDemoButton::startDemo() {
     engine::Log::warning("menu: the DEMO button's 'menu' object carries no GuiManagers; no demo started");
     return;
   }
-  demoRequested = true;
+  host().system().startDemo();
   controller->lvlSelection(kDemoLevel);
 }
 

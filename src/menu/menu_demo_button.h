@@ -4,16 +4,12 @@
 #pragma once
 
 #include "engine/behaviour.h"
-#include "state/process_state.h"
 
 class MenuDemoButton : public engine::Behaviour {
   KORVALEN_BEHAVIOUR_BODY(MenuDemoButton)
  public:
   // The object carrying the main menu controller (GuiManagers) whose level start the demo uses.
   engine::ObjectRef menu;
-  // Raised by the button, cleared by the host that flies the demo (state/process_state.h).
-  static inline bool& demoRequested = state::processState().demoRequested;
-
   // The level a new player knows: the demo always flies it.
   static constexpr int kDemoLevel = 1;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 namespace engine {
-class Engine;
+class Host;
 }
 
 class TimerFormat {
@@ -15,5 +15,5 @@ class TimerFormat {
   // The smaller of the screen's width and height in pixels divided by `size`, remainder dropped; a size
   // of 0 or less gives 0.
   static int getFontSize(int size);
-  static int getFontSize(engine::Engine& host, int size);
+  static int getFontSize(engine::Host& host, int size);
 };

@@ -1,6 +1,6 @@
 #include "mission/activationz.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void activationz::describe(engine::ClassDescription<activationz>& d) {

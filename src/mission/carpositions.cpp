@@ -1,6 +1,6 @@
 #include "mission/carpositions.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 void carpositions::describe(engine::ClassDescription<carpositions>& d) {

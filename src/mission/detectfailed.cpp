@@ -1,8 +1,9 @@
 #include "mission/detectfailed.h"
 
-#include "engine/engine.h"
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
-#include "mission/flow_calls.h"
 #include "state/keys.h"
 
 namespace {
@@ -28,7 +29,7 @@ void detectfailed::onCollisionContact(engine::SceneObject& other) {
   host().store().setInt(keys::CompleteFailed, keys::kFailure);
   onetime = false;
   if (auto* camera = camerobj.get()) camera->setActive(true);
-  mission::playExplosion();
+  audio::playExplosion();
   callLater("explos", kExplosionGap);
   engine::Log::info("mission: crash onto the road on '" + object().path() + "'");
   if (!explosionPrefab) return;
@@ -37,10 +38,10 @@ void detectfailed::onCollisionContact(engine::SceneObject& other) {
 }
 
 void detectfailed::explos() {
-  mission::playExplosion();
+  audio::playExplosion();
   callLater("explose", kExplosionGap);
 }
 
-void detectfailed::explose() { mission::playExplosion(); }
+void detectfailed::explose() { audio::playExplosion(); }
 
 KORVALEN_REGISTER(detectfailed);

@@ -1,6 +1,6 @@
 #include "mission/detectfailedcompleted.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "state/keys.h"
 

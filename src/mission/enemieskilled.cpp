@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/keys.h"
 
 namespace {

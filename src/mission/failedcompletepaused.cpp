@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "ads/ad_calls.h"
+#include "audio/sound_calls.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "menu/gui_managers.h"
-#include "mission/flow_calls.h"
+#include "menu/menu_calls.h"
 #include "mission/level_unlock.h"
 #include "state/keys.h"
 #include "state/store_counts.h"
@@ -19,19 +21,15 @@ constexpr int kInterstitialFrames = 26;
 constexpr int kSuccessCash = 100;
 constexpr const char* kMenuScene = "MainMenuFinal";
 
-void setActive(engine::ObjectRef ref, bool active) {
-  if (auto* o = ref.get()) o->setActive(active);
-}
-
 void showBanners() {
-  mission::withAds([](AdsManager& ads) {
+  ads::withAds([](AdsManager& ads) {
     ads.showBannerMediums();
     ads.showBanner();
   });
 }
 
 void hideBanners() {
-  mission::withAds([](AdsManager& ads) {
+  ads::withAds([](AdsManager& ads) {
     ads.hideBanner();
     ads.hideBannerMedium();
   });
@@ -102,12 +100,12 @@ void failedcompletepaused::frameStep() {
     ONETIME = true;
     compledpanel();
     store.setInt(keys::pausedd, keys::kPanelUp);
-    mission::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
+    audio::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
   } else if (outcome == keys::kFailure && !ONETIME) {
     ONETIME = true;
     failedpanel();
     store.setInt(keys::pausedd, keys::kPanelUp);
-    mission::withSounds([](Bgsoundscript& s) { s.failedsoundplayed(); });
+    audio::withSounds([](Bgsoundscript& s) { s.failedsoundplayed(); });
   }
 }
 
@@ -117,22 +115,22 @@ void failedcompletepaused::lc() {
 }
 
 void failedcompletepaused::cpanels() {
-  setActive(completed, true);
+  menu::setShown(completed, true);
   startSequence(completads());
   showBanners();
   engine::Log::info("mission: success panel shown");
 }
 
 void failedcompletepaused::fpanels() {
-  setActive(failed, true);
+  menu::setShown(failed, true);
   startSequence(failedads());
   showBanners();
   engine::Log::info("mission: failure panel shown");
 }
 
 void failedcompletepaused::compledpanel() {
-  mission::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
-  setActive(completedtext, true);
+  audio::withSounds([](Bgsoundscript& s) { s.completedsoundplayed(); });
+  menu::setShown(completedtext, true);
   callLater("cpanels", kSuccessPanelDelay);
   auto& store = host().store();
   std::string line = "mission: success";
@@ -148,15 +146,19 @@ void failedcompletepaused::compledpanel() {
 }
 
 void failedcompletepaused::failedpanel() {
-  setActive(failedtext, true);
+  menu::setShown(failedtext, true);
   callLater("fpanels", kFailurePanelDelay);
   engine::Log::info("mission: failure");
 }
 
+void failedcompletepaused::onApplicationPause() {
+  if (host().store().getInt(keys::pausedd) != keys::kPanelUp) pausedFN();
+}
+
 void failedcompletepaused::pausedFN() {
   host().store().setInt(keys::pausedd, keys::kPanelUp);
-  setActive(paused, true);
-  mission::playClick();
+  menu::setShown(paused, true);
+  audio::playClick();
   showBanners();
   startSequence(failedads());
   host().setTimeScale(0);
@@ -166,15 +168,15 @@ void failedcompletepaused::pausedFN() {
 void failedcompletepaused::resumeFn() {
   host().setTimeScale(1);
   host().store().setInt(keys::pausedd, keys::kPanelDown);
-  setActive(paused, false);
-  mission::playClick();
+  menu::setShown(paused, false);
+  audio::playClick();
   hideBanners();
   engine::Log::info("mission: resumed");
 }
 
 void failedcompletepaused::restartFn() {
   host().setTimeScale(1);
-  setActive(paused, false);
+  menu::setShown(paused, false);
   // The scene that is loaded now, again, by its place in the build list.
   const std::string& scene = host().currentScene();
   const int index = host().buildIndex(scene);
@@ -184,13 +186,13 @@ void failedcompletepaused::restartFn() {
   } else {
     engine::Log::warning("mission: restart: scene '" + scene + "' is not in the build list");
   }
-  mission::playClick();
+  audio::playClick();
 }
 
 void failedcompletepaused::menuFn() {
   host().setTimeScale(1);
   host().loadSceneAsync(kMenuScene);
-  mission::playClick();
+  audio::playClick();
   engine::Log::info("mission: menu; loading \"MainMenuFinal\"");
 }
 
@@ -198,22 +200,22 @@ void failedcompletepaused::nextFn() {
   host().setTimeScale(1);
   host().store().setInt(keys::nextt, 100);
   host().loadSceneAsync(kMenuScene);
-  mission::playClick();
+  audio::playClick();
   engine::Log::info("mission: next level; loading \"MainMenuFinal\" on its level grid");
 }
 
 void failedcompletepaused::skipFn() {
   host().setTimeScale(1);
   host().store().setInt(keys::freecash, keys::kRewardLevelSkip);
-  mission::playClick();
-  mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
+  audio::playClick();
+  ads::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
   engine::Log::info("mission: rewarded video asked for, reward mode 20 (level skip)");
 }
 
 void failedcompletepaused::watchfreeCash() {
   host().store().setInt(keys::freecash, keys::kRewardCash);
-  mission::playClick();
-  mission::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
+  audio::playClick();
+  ads::withAds([](AdsManager& ads) { ads.ShowRewardBasedVideo(); });
   engine::Log::info("mission: rewarded video asked for, reward mode 10 (cash)");
 }
 
@@ -226,7 +228,7 @@ engine::Sequence failedcompletepaused::interstitialAfterFrames(const char* name)
   for (int i = 0; i < kInterstitialFrames; ++i) co_await engine::nextFrame();
   engine::Log::info(std::string("mission: interstitial asked for (") + name + ", frame " +
                     std::to_string(host().time().frameCount) + ")");
-  mission::withAds([](AdsManager& ads) { ads.ShowNimboQuill(); });
+  ads::withAds([](AdsManager& ads) { ads.ShowNimboQuill(); });
 }
 
 KORVALEN_REGISTER(failedcompletepaused);

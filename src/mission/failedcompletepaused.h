@@ -19,6 +19,9 @@ class failedcompletepaused : public engine::Behaviour {
   engine::ObjectRef completedtext;  // the success caption, shown before the panel
 
   void onStarted() override;
+  // Leaving the game (or the Back key) pauses the mission as the pause button does, unless the pause
+  // panel or an end screen is already up.
+  void onApplicationPause() override;
   // The step of every frame: the win test, then the outcome checks.
   void frameStep();
 

@@ -1,6 +1,6 @@
 #include "mission/missionactivations.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "menu/gui_managers.h"
 #include "mission/mission_table.h"
 #include "state/keys.h"

@@ -1,6 +1,6 @@
 #include "mission/planeactivations.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 namespace {
 constexpr float kFirstWave = 10.0f;

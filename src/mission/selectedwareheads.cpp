@@ -1,6 +1,6 @@
 #include "mission/selectedwareheads.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "mission/roster_choice.h"
 #include "state/keys.h"
 

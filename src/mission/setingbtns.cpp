@@ -1,6 +1,6 @@
 #include "mission/setingbtns.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "mission/roster_choice.h"
 
 void setingbtns::describe(engine::ClassDescription<setingbtns>& d) {

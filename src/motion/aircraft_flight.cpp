@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 void AircraftFlight::describe(engine::ClassDescription<AircraftFlight>& d) {
   d.field("speed", &AircraftFlight::speed).field("mapHalfSize", &AircraftFlight::mapHalfSize);

@@ -1,6 +1,6 @@
 #include "motion/cameras.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/tags.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "motion/movers.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
 #include "state/tags.h"
 

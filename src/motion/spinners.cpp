@@ -1,6 +1,6 @@
 #include "motion/spinners.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 namespace {
 constexpr float kSwipeSpeed = 30.0f;  // degrees per second

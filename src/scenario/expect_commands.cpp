@@ -4,6 +4,7 @@
 
 #include "engine/component_kinds.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "scenario/addresses.h"
 #include "scenario/command.h"
 #include "scenario/scenario_runner.h"
@@ -105,11 +106,11 @@ void activeSelf(Command& c) {
 void text(Command& c) {
   engine::SceneObject* o;
   if (!expectedObject(c, o)) return;
-  if (!o->label()) return c.fail("'" + o->path() + "' has no label");
+  if (!o->component<engine::Label>()) return c.fail("'" + o->path() + "' has no label");
   // A text in double quotes is compared without them, so a trailing space can be expected.
   const std::string want = c.rest(3);
   const bool quoted = want.size() >= 2 && want.front() == '"' && want.back() == '"';
-  const std::string& shown = o->label()->text;
+  const std::string& shown = o->component<engine::Label>()->text;
   c.expect(shown == want || (quoted && shown == want.substr(1, want.size() - 2)), "'" + shown + "'");
 }
 
@@ -120,7 +121,7 @@ void plays(Command& c) {
   int n;
   if (c.size() != 4 && c.size() != 5) return c.malformed("usage: expect plays SOURCE [CLIP] N");
   if (!c.intWord(c.size() - 1, n, 0) || !expectedObject(c, o)) return;
-  const engine::AudioSource* a = o->audioSource();
+  const engine::AudioSource* a = o->component<engine::AudioSource>();
   const int got = !a ? 0 : c.size() == 5 ? a->playsOf(c.word(3)) : a->plays;
   c.expect(got == n, std::to_string(got) + (a ? "" : " (no audio source)"));
 }
@@ -131,7 +132,7 @@ void body(Command& c) {
   if (c.size() != 5 || (c.word(3) != "kinematic" && c.word(3) != "gravity"))
     return c.malformed("usage: expect body OBJECT kinematic|gravity true|false");
   if (!c.boolWord(4, want) || !expectedObject(c, o)) return;
-  const engine::RigidBody* rb = o->rigidBody();
+  const engine::RigidBody* rb = o->component<engine::RigidBody>();
   if (!rb) return c.fail("'" + o->path() + "' has no rigid body");
   const bool got = c.word(3) == "kinematic" ? rb->isKinematic : rb->useGravity;
   c.expect(got == want, got ? "true" : "false");
@@ -142,7 +143,7 @@ void pushes(Command& c) {
   engine::SceneObject* o;
   engine::Vec3 want;
   if (!threeFloats(c, 3, want) || !expectedObject(c, o)) return;
-  const engine::RigidBody* rb = o->rigidBody();
+  const engine::RigidBody* rb = o->component<engine::RigidBody>();
   if (!rb) return c.fail("'" + o->path() + "' has no rigid body");
   const engine::Vec3 got = c.word(1) == "force" ? rb->totalForce : rb->totalImpulse;
   c.expect(nearVec(got, want, 1e-3f), vecText(got));

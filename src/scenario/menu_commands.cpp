@@ -20,7 +20,7 @@ void start(Command& c) {
     c.runner().holdScene(false);
     return c.runner().step(1);
   }
-  const std::string first = c.engine().sceneNameAt(0);
+  const std::string first = c.engine().sceneName(0);
   if (first.empty()) return c.fail("the build list is empty");
   if (!c.engine().loadSceneNow(first)) return c.fail("scene '" + first + "' did not load (see the log)");
   c.runner().step(1);
@@ -60,7 +60,7 @@ void interactable(Command& c) {
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
   if (!liveObject(c, 2, o)) return;
-  const engine::Button* b = o->button();
+  const engine::Button* b = o->component<engine::Button>();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   c.expect(b->interactable == want, b->interactable ? "true" : "false");
 }
@@ -73,7 +73,7 @@ void pressed(Command& c) {
   if (!c.boolWord(3, want)) return;
   engine::SceneObject* o;
   if (!liveObject(c, 2, o)) return;
-  const engine::Button* b = o->button();
+  const engine::Button* b = o->component<engine::Button>();
   if (!b) return c.fail("'" + o->path() + "' has no button");
   const bool got = b->pressed(c.engine().time().frameCount + 1);
   c.expect(got == want, got ? "true" : "false");
@@ -150,7 +150,7 @@ void material(Command& c) {
   if (c.size() != 4) return c.malformed("usage: expect material OBJECT TEXTURE");
   engine::SceneObject* o;
   if (!liveObject(c, 2, o)) return;
-  const engine::Renderer* r = o->renderer();
+  const engine::Renderer* r = o->component<engine::Renderer>();
   if (!r) return c.fail("'" + o->path() + "' has no renderer");
   const std::string& shown = r->shown().mainTexture;
   c.expect(shown == c.word(3), "'" + shown + "'");

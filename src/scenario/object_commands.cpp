@@ -212,15 +212,17 @@ engine::Button* boundButton(Command& c, const Target& t, const std::string& name
   const bool specific = address.find('#') != std::string::npos || address.find(':') != std::string::npos;
   engine::Button* chosen = nullptr;
   c.engine().forEachObject([&](engine::SceneObject& o) {
-    if (chosen || !o.button() || !o.activeInHierarchy() || !o.button()->interactable) return;
-    for (const engine::ButtonBinding& b : o.button()->onClick) {
+    if (chosen || !o.component<engine::Button>() || !o.activeInHierarchy() ||
+        !o.component<engine::Button>()->interactable)
+      return;
+    for (const engine::ButtonBinding& b : o.component<engine::Button>()->onClick) {
       if (b.className != t.info->name || b.operation != name) continue;
       if (specific && t.behaviour && b.target.get() != &t.behaviour->object()) continue;
       const bool argOk = b.argKind == engine::ButtonBinding::Arg::None  ? argText.empty()
                          : b.argKind == engine::ButtonBinding::Arg::Int ? argText == std::to_string(b.intArg)
                                                                         : argText == b.stringArg;
       if (!argOk) continue;
-      chosen = o.button();
+      chosen = o.component<engine::Button>();
       owner = &o;
       return;
     }
@@ -280,8 +282,8 @@ void contact(Command& c) {
 engine::RigidBody* bodyOf(Command& c) {
   engine::SceneObject* o = nullptr;
   if (!liveObject(c, 2, o)) return nullptr;
-  if (!o->rigidBody()) c.fail("'" + o->path() + "' has no rigid body");
-  return o->rigidBody();
+  if (!o->component<engine::RigidBody>()) c.fail("'" + o->path() + "' has no rigid body");
+  return o->component<engine::RigidBody>();
 }
 
 // "set rotation OBJECT X Y Z": the world rotation in Euler degrees, as the editor writes it.

@@ -26,7 +26,7 @@ void load(Command& c) {
   if (scene.empty()) return c.malformed("usage: load SCENE [fails|hold]");
   // A number is a place in the build list ("load 0" is the first scene, as the game starts).
   if (int index; parseInt(scene, index, 0, 1'000'000)) {
-    const std::string named = c.engine().sceneNameAt(index);
+    const std::string named = c.engine().sceneName(index);
     if (named.empty()) return c.fail("no scene with build index " + scene);
     scene = named;
   }

@@ -83,7 +83,8 @@ void SplashScreen::onOverlay() {
     alpha = 1.0f;
     if (splashType == SplashType::LoadNextLevelThenFadeOut) {
       // Any camera of the next scene then draws over the old one.
-      if (auto* cam = oldCamGO.get(); cam && cam->camera()) cam->camera()->depth = -1000;
+      if (auto* cam = oldCamGO.get(); cam && cam->component<engine::Camera>())
+        cam->component<engine::Camera>()->depth = -1000;
       loadingNextLevel = true;
     }
   }
@@ -96,9 +97,9 @@ void SplashScreen::onOverlay() {
 void SplashScreen::onSceneLoaded(std::string_view) {
   if (!loadingNextLevel) return;
   // The old camera stops competing with the new scene's camera for sound and for the overlay.
-  if (auto* cam = oldCamGO.get(); cam && cam->camera()) {
-    cam->camera()->audioListener = false;
-    cam->camera()->overlayLayer = false;
+  if (auto* cam = oldCamGO.get(); cam && cam->component<engine::Camera>()) {
+    cam->component<engine::Camera>()->audioListener = false;
+    cam->component<engine::Camera>()->overlayLayer = false;
   }
 }
 

@@ -15,10 +15,6 @@ struct ProcessState {
   bool initializeOnce = true;
   // Set by the advert start-up (AdsManager.BannerAtLeft); nothing reads it.
   bool BannerAtLeft = false;
-  // Set by the menu's DEMO button (MenuDemoButton.demoRequested): the mission it starts is flown by
-  // the autopilot until the player takes the controls. The host that flies it clears it when that
-  // mission's scene is up, or when another scene loads first.
-  bool demoRequested = false;
 };
 
 ProcessState& processState();

@@ -24,7 +24,7 @@ void call(engine::Behaviour& b, const std::string& op) {
 TEST(Bgsoundscript, EachOperationPlaysItsOwnClipOnceWithoutReplacingTheSourceClip) {
   TestWorld w{{.physics = false}};
   Bgsoundscript& player = addSoundPlayer(w);
-  AudioSource& source = *player.object().audioSource();
+  AudioSource& source = *player.object().component<engine::AudioSource>();
   source.clip = "music";
   const std::pair<const char*, const char*> cases[] = {
       {"clicksoundplay", "click"},
@@ -54,7 +54,7 @@ TEST(Bgsoundscript, ExplosionIsHeardAndOverlapsWhatTheSourceAlreadyPlays) {
   w.frames(10);
   EXPECT_GT(w.host().peakLoudness(), audio_test::kHeard);
 
-  AudioSource& source = *player.object().audioSource();
+  AudioSource& source = *player.object().component<engine::AudioSource>();
   source.clip = "collision";
   source.loop = true;
   source.play();
@@ -69,7 +69,7 @@ TEST(Bgsoundscript, UnsetClipPlaysNothing) {
   player.painsmall = {};
   player.painsmallplay();
   w.frames(10);
-  EXPECT_EQ(player.object().audioSource()->plays, 0);
+  EXPECT_EQ(player.object().component<engine::AudioSource>()->plays, 0);
   EXPECT_LT(w.host().peakLoudness(), audio_test::kSilent);
 }
 
@@ -78,11 +78,11 @@ TEST(Bgsoundscript, WithoutAnAudioSourcePlaysNothing) {
   engine::SceneObject& o = w.object("NoSource");
   auto& player = w.add<Bgsoundscript>(o);
   player.explusionsound = {"explosion"};
-  o.addAudioSource();  // a source added after waking is not the player's
+  o.addComponent<engine::AudioSource>();  // a source added after waking is not the player's
   player.explusionsoundplay();
   w.frames(1);
   EXPECT_EQ(player.audioSource.get(), nullptr);
-  EXPECT_EQ(o.audioSource()->plays, 0);
+  EXPECT_EQ(o.component<engine::AudioSource>()->plays, 0);
 }
 
 TEST(Bgsoundscript, TearingDownTheEngineLeavesNoInstanceBehind) {

@@ -21,7 +21,7 @@ class SoundManagerTest : public ::testing::Test {
 
   AudioSource& source(const std::string& name, bool active = true) {
     SceneObject& o = w.object(name);
-    AudioSource& s = o.addAudioSource();
+    AudioSource& s = o.addComponent<engine::AudioSource>();
     o.setActive(active);
     return s;
   }
@@ -69,7 +69,7 @@ TEST(SoundManagerHeard, SoundOffLeavesLaterSourcesAudible) {
   EXPECT_LT(loud.host().peakLoudness(), audio_test::kSilent) << "the sound player was muted";
 
   SceneObject& spawned = loud.object("Blast");
-  AudioSource& blast = spawned.addAudioSource();
+  AudioSource& blast = spawned.addComponent<engine::AudioSource>();
   blast.playOneShot("explosion");
   loud.frames(10);
   EXPECT_GT(loud.host().peakLoudness(), audio_test::kHeard);

@@ -10,7 +10,7 @@ namespace audio_test {
 inline Bgsoundscript& addSoundPlayer(testing_support::TestWorld& w, const std::string& name = "Sounds") {
   engine::SceneObject& o = w.object(name);
   o.setActive(false);
-  o.addAudioSource();
+  o.addComponent<engine::AudioSource>();
   auto& player = w.add<Bgsoundscript>(o);
   player.impact = {"click"};
   player.completedsound = {"success"};

@@ -26,8 +26,8 @@ struct Switch {
     panel.setActive(false);
     so = &host.createObject("SoundOn", &panel);
     sof = &host.createObject("SoundOff", &panel);
-    bind(so->addButton(), panel, "soundon");
-    bind(sof->addButton(), panel, "soudoff");
+    bind(so->addComponent<engine::Button>(), panel, "soundon");
+    bind(sof->addComponent<engine::Button>(), panel, "soudoff");
     so->setActive(soActive);
     sof->setActive(sofActive);
     behaviour = &static_cast<soundsbtn&>(panel.addBehaviour(std::make_unique<soundsbtn>()));
@@ -42,7 +42,7 @@ struct Switch {
     binding.operation = operation;
     button.onClick.push_back(binding);
   }
-  bool press(SceneObject& button) { return button.host().click(*button.button(), button); }
+  bool press(SceneObject& button) { return button.host().click(*button.component<engine::Button>(), button); }
 };
 
 struct StartCase {
@@ -92,8 +92,8 @@ TEST(soundsbtn, ButtonsClickThenSwapThemselvesSetTheVolumeAndRememberIt) {
   for (const Press& p : presses) {
     ASSERT_TRUE(s.press(*p.button)) << p.button->name();
     ++clicks;
-    EXPECT_EQ(player.object().audioSource()->plays, clicks) << p.button->name();
-    EXPECT_EQ(player.object().audioSource()->lastClip, "click");
+    EXPECT_EQ(player.object().component<engine::AudioSource>()->plays, clicks) << p.button->name();
+    EXPECT_EQ(player.object().component<engine::AudioSource>()->lastClip, "click");
     EXPECT_EQ(s.so->activeSelf(), p.soShown) << p.button->name();
     EXPECT_EQ(s.sof->activeSelf(), !p.soShown) << p.button->name();
     EXPECT_FLOAT_EQ(w.engine().masterVolume(), p.volume) << p.button->name();
@@ -169,7 +169,7 @@ TEST(soundsbtn, TheClickGoesOutBeforeTheVolumeChanges) {
     engine::Engine host({.store = store.get(), .audio = &device, .assetsDir = KORVALEN_ASSETS_DIR});
     SceneObject& sounds = host.createObject("Sounds");
     sounds.setActive(false);
-    sounds.addAudioSource();
+    sounds.addComponent<engine::AudioSource>();
     auto& player = static_cast<Bgsoundscript&>(sounds.addBehaviour(std::make_unique<Bgsoundscript>()));
     player.impact = {"click"};
     sounds.setActive(true);

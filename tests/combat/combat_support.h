@@ -53,7 +53,7 @@ inline std::string markerTemplate(const std::string& name, const std::string& ta
 inline engine::AudioSource& addSoundPlayer(TestWorld& w) {
   auto& o = w.object("Sounds");
   o.setActive(false);
-  auto& source = o.addAudioSource();
+  auto& source = o.addComponent<engine::AudioSource>();
   auto& player = w.add<Bgsoundscript>(o);
   player.explusionsound = {"explosion"};
   player.explusionsoundshort = {"explosion_short"};

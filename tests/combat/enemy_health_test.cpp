@@ -11,6 +11,7 @@
 #include "combat/localhealthenemyboat.h"
 #include "combat/localhealthenemyheli.h"
 #include "combat_support.h"
+#include "motion/rotatescript.h"
 #include "state/keys.h"
 
 namespace {
@@ -57,7 +58,7 @@ class DeathProbe : public engine::Behaviour {
     onetime = unit->onetime;
     count = host().store().getInt(key);
     partPushEnabled = part->behaviour<addforse>()->enabled();
-    unitKinematic = unit->object().rigidBody()->isKinematic;
+    unitKinematic = unit->object().component<engine::RigidBody>()->isKinematic;
     pendingCalls = host().pendingCalls();
     soundPlays = sounds->plays;
   }
@@ -76,7 +77,7 @@ struct Unit {
   std::vector<SceneObject*> parts;
   DeathProbe* probe = nullptr;
 
-  engine::RigidBody& rb() const { return *body->rigidBody(); }
+  engine::RigidBody& rb() const { return *body->component<engine::RigidBody>(); }
   engine::Behaviour* spinner(int i) const { return parts[i]->behaviours().back().get(); }
 };
 
@@ -93,10 +94,10 @@ struct UnitWorld {
     const std::string name = kindName(kind);
     u.body = &w.object(name);
     u.body->setActive(false);
-    auto& rb = u.body->addRigidBody();
+    auto& rb = u.body->addComponent<engine::RigidBody>();
     rb.isKinematic = kinematic;
     rb.useGravity = false;
-    u.body->addRenderer().material.color = {1, 0, 0, 1};
+    u.body->addComponent<engine::Renderer>().material.color = {1, 0, 0, 1};
     u.body->colliders().push_back(combat_test::box({2, 2, 2}));
     switch (kind) {
       case Kind::Vehicle:
@@ -119,7 +120,7 @@ struct UnitWorld {
     }
     if (withBar) {
       u.bar = &w.object(name + "Bar");
-      auto& slider = u.bar->addSlider();
+      auto& slider = u.bar->addComponent<engine::Slider>();
       slider.minValue = -200;
       u.health->healthBar.object = u.bar->ref();
     }
@@ -131,8 +132,7 @@ struct UnitWorld {
       SceneObject& part = kinematicPart(name + "Part" + std::to_string(i));
       part.setActive(false);
       w.add<addforse>(part, false).y = kPartPush;
-      auto spin = engine::ClassRegistry::instance().find("rotatescript")->create();
-      part.addBehaviour(std::move(spin));
+      w.add<rotatescript>(part);
       part.setActive(true);
       u.parts.push_back(&part);
       u.health->parts.push_back(part.ref());
@@ -152,7 +152,7 @@ struct UnitWorld {
   SceneObject& kinematicPart(const std::string& name) {
     auto& o = w.object(name);
     o.setActive(false);
-    auto& rb = o.addRigidBody();
+    auto& rb = o.addComponent<engine::RigidBody>();
     rb.isKinematic = true;
     rb.useGravity = false;
     o.setActive(true);
@@ -182,9 +182,9 @@ TEST(EnemyHealth, StartResetsHealthAndColourWhateverTheSceneSet) {
     w.frames(1);
     EXPECT_EQ(u.health->health, 100);
     EXPECT_TRUE(u.health->onetime);
-    EXPECT_EQ(u.body->renderer()->material.color, engine::Color::white());
+    EXPECT_EQ(u.body->component<engine::Renderer>()->material.color, engine::Color::white());
     EXPECT_EQ(w.store().getFloat(keys::curHealthenemy), 100.0f);
-    EXPECT_EQ(u.bar->slider()->value, 100);
+    EXPECT_EQ(u.bar->component<engine::Slider>()->value, 100);
   }
 }
 
@@ -197,12 +197,12 @@ TEST(EnemyHealth, OwnColourShowsOverASharedMaterial) {
     auto& w = world.w;
     w.engine().sharedMaterial("fleet").color = {0, 0, 1, 1};
     Unit u = world.build(kind);
-    u.body->renderer()->sharedMaterial = "fleet";
+    u.body->component<engine::Renderer>()->sharedMaterial = "fleet";
     w.frames(1);
-    EXPECT_EQ(u.body->renderer()->shown().color, engine::Color::white());
+    EXPECT_EQ(u.body->component<engine::Renderer>()->shown().color, engine::Color::white());
     world.hit(u);
     w.frames(100);  // past the blackening of every kind
-    EXPECT_EQ(u.body->renderer()->shown().color, engine::Color::black());
+    EXPECT_EQ(u.body->component<engine::Renderer>()->shown().color, engine::Color::black());
     EXPECT_EQ(w.engine().sharedMaterial("fleet").color, (engine::Color{0, 0, 1, 1}));
   }
 }
@@ -236,7 +236,7 @@ TEST(EnemyHealth, DamageTiersByLayoutIndex) {
         world.hit(u);
         world.w.frames(1);
         EXPECT_EQ(u.health->health, 100 - static_cast<float>(k) * damage);
-        EXPECT_EQ(u.bar->slider()->value, u.health->health);
+        EXPECT_EQ(u.bar->component<engine::Slider>()->value, u.health->health);
       }
       EXPECT_EQ(world.count(kind), 2);
     }
@@ -384,20 +384,20 @@ TEST(EnemyHealth, DeathStepsByKind) {
     EXPECT_EQ(u.rb().useGravity, c.gravityAfter);
     EXPECT_EQ(u.rb().totalForce, (engine::Vec3{0, c.liftAtDeath, 0}));
     EXPECT_EQ(u.rb().totalImpulse, (engine::Vec3{0, 0, 0}));
-    EXPECT_EQ(u.body->renderer()->material.color,
+    EXPECT_EQ(u.body->component<engine::Renderer>()->material.color,
               c.blackAtDeath ? engine::Color::black() : engine::Color::white());
     EXPECT_EQ(sounds.plays - playsBefore, 2);
     EXPECT_EQ(sounds.lastClip, "explosion");
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE("part " + std::to_string(i));
       EXPECT_TRUE(u.parts[i]->behaviour<addforse>()->enabled());
-      EXPECT_FALSE(u.parts[i]->rigidBody()->isKinematic);
-      EXPECT_TRUE(u.parts[i]->rigidBody()->useGravity);
+      EXPECT_FALSE(u.parts[i]->component<engine::RigidBody>()->isKinematic);
+      EXPECT_TRUE(u.parts[i]->component<engine::RigidBody>()->useGravity);
       EXPECT_EQ(u.spinner(i)->enabled(), !c.spinnersStopped);
     }
     if (u.remains) {
-      EXPECT_EQ(u.remains->rigidBody()->isKinematic, !c.remainsReleased);
-      EXPECT_EQ(u.remains->rigidBody()->useGravity, c.remainsReleased);
+      EXPECT_EQ(u.remains->component<engine::RigidBody>()->isKinematic, !c.remainsReleased);
+      EXPECT_EQ(u.remains->component<engine::RigidBody>()->useGravity, c.remainsReleased);
     }
 
     ASSERT_TRUE(u.probe->seen);
@@ -410,7 +410,7 @@ TEST(EnemyHealth, DeathStepsByKind) {
     // The freed parts get their push in the next frame, once.
     w.frames(2);
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(u.parts[i]->rigidBody()->totalForce, (engine::Vec3{0, kPartPush, 0}));
+      EXPECT_EQ(u.parts[i]->component<engine::RigidBody>()->totalForce, (engine::Vec3{0, kPartPush, 0}));
   }
 }
 
@@ -437,10 +437,11 @@ TEST(EnemyHealth, TimedStepsAfterDeathWaitOutAPause) {
     EXPECT_FALSE(gun.get());
     w.frames(54);  // 1.45 s
     EXPECT_EQ(u.rb().totalForce, liftAtDeath);
-    EXPECT_EQ(u.body->renderer()->material.color, lifted ? engine::Color::white() : engine::Color::black());
+    EXPECT_EQ(u.body->component<engine::Renderer>()->material.color,
+              lifted ? engine::Color::white() : engine::Color::black());
     w.frames(6);  // 1.55 s
     EXPECT_EQ(u.rb().totalForce, liftAtDeath + engine::Vec3(0, lifted ? 1500.0f : 0.0f, 0));
-    EXPECT_EQ(u.body->renderer()->material.color, engine::Color::black());
+    EXPECT_EQ(u.body->component<engine::Renderer>()->material.color, engine::Color::black());
 
     w.frames(240);  // 5.55 s
     w.engine().setTimeScale(0);

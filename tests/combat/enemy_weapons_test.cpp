@@ -12,6 +12,7 @@
 #include "combat/localhealth_player.h"
 #include "combat/lookatplayer.h"
 #include "combat_support.h"
+#include "engine/math.h"
 #include "state/keys.h"
 
 namespace {
@@ -284,7 +285,7 @@ TEST_F(WeaponsTest, HomingMissileHittingTheRoadSparesTheDragon) {
   dragon.setActive(false);
   dragon.colliders().push_back(combat_test::box({2, 2, 2}));
   auto& bar = w.object("Bar");
-  bar.addSlider();
+  bar.addComponent<engine::Slider>();
   auto& health = w.add<localhealthPlayer>(dragon);
   health.healthBar.object = bar.ref();
   dragon.setActive(true);

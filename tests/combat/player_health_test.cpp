@@ -24,10 +24,10 @@ class PlayerHealthTest : public ::testing::Test {
   void SetUp() override {
     w.store().setInt(keys::CompleteFailed, 0);
     explosion.setActive(false);
-    bar.addSlider().minValue = -200;
+    bar.addComponent<engine::Slider>().minValue = -200;
     dragon.setActive(false);
     dragon.setTag("Player");
-    dragon.addRigidBody().useGravity = false;
+    dragon.addComponent<engine::RigidBody>().useGravity = false;
     dragon.colliders().push_back(combat_test::box({2, 2, 2}));
     health = &w.add<localhealthPlayer>(dragon);
     health->healthBar.object = bar.ref();
@@ -49,11 +49,11 @@ TEST_F(PlayerHealthTest, FifthMissileKillsOnceAndFailsTheLevel) {
     w.frames(1);
     EXPECT_FALSE(m.get());
   }
-  EXPECT_EQ(bar.slider()->value, 20);
+  EXPECT_EQ(bar.component<engine::Slider>()->value, 20);
   EXPECT_EQ(sounds.plays, 4);
   EXPECT_EQ(w.store().getInt(keys::CompleteFailed), 0);
   EXPECT_FALSE(explosion.activeSelf());
-  EXPECT_EQ(dragon.rigidBody()->pushes, 0);
+  EXPECT_EQ(dragon.component<engine::RigidBody>()->pushes, 0);
 
   missile();
   EXPECT_EQ(w.store().getInt(keys::CompleteFailed), 0)
@@ -63,8 +63,8 @@ TEST_F(PlayerHealthTest, FifthMissileKillsOnceAndFailsTheLevel) {
   EXPECT_EQ(w.store().getInt(keys::CompleteFailed), 100);
   EXPECT_TRUE(explosion.activeSelf());
   EXPECT_FALSE(health->onetime);
-  EXPECT_EQ(dragon.rigidBody()->totalForce, (engine::Vec3{0, 10000, 0}));
-  EXPECT_EQ(dragon.rigidBody()->totalImpulse, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(dragon.component<engine::RigidBody>()->totalForce, (engine::Vec3{0, 10000, 0}));
+  EXPECT_EQ(dragon.component<engine::RigidBody>()->totalImpulse, (engine::Vec3{0, 0, 0}));
   EXPECT_EQ(sounds.plays, 6);  // five hits and the death
   EXPECT_EQ(sounds.lastClip, "pain");
 
@@ -80,7 +80,7 @@ TEST_F(PlayerHealthTest, FifthMissileKillsOnceAndFailsTheLevel) {
   EXPECT_EQ(health->health, -40);
   EXPECT_EQ(sounds.plays, 8);
   EXPECT_EQ(w.store().getInt(keys::CompleteFailed), 0);
-  EXPECT_EQ(dragon.rigidBody()->pushes, 1);
+  EXPECT_EQ(dragon.component<engine::RigidBody>()->pushes, 1);
   EXPECT_TRUE(dragon.ref().get()) << "the dragon is not removed";
 }
 

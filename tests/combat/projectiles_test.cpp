@@ -8,6 +8,7 @@
 #include "combat/laser.h"
 #include "combat/missile_script.h"
 #include "combat_support.h"
+#include "engine/math.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(ProjectilesTest, MissileHittingTheDragonBlastsAndSoundsIt) {
   auto& m = missileAt({0, 4, 0}, {0, 30, 0});
   auto& dragon = combat_test::tagged(w, "Player", "Dragon");
   dragon.setPosition({5, 5, 5});
-  auto& source = dragon.addAudioSource();
+  auto& source = dragon.addComponent<engine::AudioSource>();
   source.clip = "roar";
   w.frames(1);
   m.onCollisionContact(dragon);
@@ -103,7 +104,7 @@ TEST_F(ProjectilesTest, MissileHittingTheDragonBlastsAndSoundsIt) {
 TEST_F(ProjectilesTest, MissileFlightThroughAircraftZoneIntoDrum) {
   auto& m = missileAt({0, 0, 0});
   m.object().setActive(false);
-  auto& rb = m.object().addRigidBody();
+  auto& rb = m.object().addComponent<engine::RigidBody>();
   rb.useGravity = false;
   m.object().colliders().push_back(combat_test::sphere(0.25f));
   m.object().setActive(true);
@@ -121,7 +122,7 @@ TEST_F(ProjectilesTest, MissileFlightThroughAircraftZoneIntoDrum) {
   drum.setPosition({0, 0, 4});
   drum.setLocalEulerAngles({0, 0, 90});
   drum.colliders().push_back(combat_test::box({1, 1, 1}));
-  drum.addAudioSource().clip = "clang";
+  drum.addComponent<engine::AudioSource>().clip = "clang";
   drum.setActive(true);
   const engine::ObjectRef drumRef = drum.ref();
 
@@ -131,7 +132,7 @@ TEST_F(ProjectilesTest, MissileFlightThroughAircraftZoneIntoDrum) {
   SceneObject* boom = combat_test::findNamed(w.engine(), "Boom3");
   combat_test::expectNear(boom->position(), {0, 0, 4});
   EXPECT_NEAR(std::abs(glm::dot(boom->rotation(), drum.rotation())), 1.0f, 1e-5f);
-  EXPECT_EQ(drum.audioSource()->plays, 1);
+  EXPECT_EQ(drum.component<engine::AudioSource>()->plays, 1);
   EXPECT_EQ(count("Boom"), 0);
   // The drum goes two seconds after the hit, which came within the first 16 frames.
   w.frames(60);
@@ -144,17 +145,18 @@ TEST_F(ProjectilesTest, LaserReachesTheHitPointOrFiveThousandIntoTheSky) {
   auto& emitter = w.object("Laser");
   emitter.setActive(false);
   emitter.setPosition({1, 2, 3});
-  emitter.addLineRenderer();
+  emitter.addComponent<engine::LineRenderer>();
   auto& laser = w.add<Laser>(emitter);
   emitter.setActive(true);
   w.frames(1);
-  ASSERT_EQ(laser.lr.get(), emitter.lineRenderer());
+  ASSERT_EQ(laser.lr.get(), emitter.component<engine::LineRenderer>());
 
   const Vec3 skyward = glm::normalize(Vec3{0, 1, 1});
   emitter.setRotation(engine::lookRotation(skyward));
   w.frames(1);
-  combat_test::expectNear(emitter.lineRenderer()->points[0], {1, 2, 3});
-  combat_test::expectNear(emitter.lineRenderer()->points[1], Vec3{1, 2, 3} + skyward * 5000.0f, 0.05f);
+  combat_test::expectNear(emitter.component<engine::LineRenderer>()->points[0], {1, 2, 3});
+  combat_test::expectNear(emitter.component<engine::LineRenderer>()->points[1],
+                          Vec3{1, 2, 3} + skyward * 5000.0f, 0.05f);
 
   auto& wall = w.object("Wall");
   wall.setActive(false);
@@ -163,7 +165,7 @@ TEST_F(ProjectilesTest, LaserReachesTheHitPointOrFiveThousandIntoTheSky) {
   wall.setActive(true);
   emitter.setRotation(engine::kIdentity);
   w.frames(1);
-  combat_test::expectNear(emitter.lineRenderer()->points[1], {1, 2, 12});
+  combat_test::expectNear(emitter.component<engine::LineRenderer>()->points[1], {1, 2, 12});
 }
 
 TEST_F(ProjectilesTest, SeekerPullsHalfAUnitTowardsTheNearestEnemyWithinReach) {

@@ -21,7 +21,7 @@ using engine::Vec3;
 SceneObject& floatingBody(TestWorld& w, const std::string& name) {
   auto& o = w.object(name);
   o.setActive(false);
-  o.addRigidBody().useGravity = false;
+  o.addComponent<engine::RigidBody>().useGravity = false;
   return o;
 }
 
@@ -48,11 +48,11 @@ TEST(WreckPush, PushesOnceWhenStartedInContinuousForceMode) {
     part.setActive(true);
     w.frames(3);
     if (!c.enabledInScene) {
-      EXPECT_EQ(part.rigidBody()->pushes, 0);
+      EXPECT_EQ(part.component<engine::RigidBody>()->pushes, 0);
       push.setEnabled(true);
       w.frames(3);
     }
-    const auto& rb = *part.rigidBody();
+    const auto& rb = *part.component<engine::RigidBody>();
     EXPECT_EQ(rb.pushes, c.pushes);
     EXPECT_EQ(rb.totalForce, Vec3(c.x, c.y, c.z));
     EXPECT_EQ(rb.totalImpulse, Vec3(0, 0, 0));
@@ -65,8 +65,8 @@ TEST(WreckPush, FirstFrameOfTheScenePushes) {
   w.add<addforse>(part).y = 600;
   part.setActive(true);
   w.frames(1);
-  EXPECT_EQ(part.rigidBody()->totalForce, Vec3(0, 600, 0));
-  EXPECT_GT(part.rigidBody()->velocity().y, 0) << "the force reached the simulation";
+  EXPECT_EQ(part.component<engine::RigidBody>()->totalForce, Vec3(0, 600, 0));
+  EXPECT_GT(part.component<engine::RigidBody>()->velocity().y, 0) << "the force reached the simulation";
 }
 
 class WreckKickTest : public ::testing::Test {
@@ -82,7 +82,7 @@ class WreckKickTest : public ::testing::Test {
     body.setActive(true);
     w.frames(1);
   }
-  Vec3 impulses() const { return body.rigidBody()->totalImpulse; }
+  Vec3 impulses() const { return body.component<engine::RigidBody>()->totalImpulse; }
 };
 
 TEST_F(WreckKickTest, TwoMissilesInOneFrameShakeOnce) {
@@ -96,15 +96,15 @@ TEST_F(WreckKickTest, TwoMissilesInOneFrameShakeOnce) {
   EXPECT_EQ(w.store().getInt(keys::Camerashaking), 0);
   EXPECT_EQ(impulses(), Vec3(0, 30000, 0));
   w.frames(3);
-  EXPECT_EQ(body.rigidBody()->pushes, 1);
-  EXPECT_EQ(body.rigidBody()->totalForce, Vec3(0, 0, 0));
+  EXPECT_EQ(body.component<engine::RigidBody>()->pushes, 1);
+  EXPECT_EQ(body.component<engine::RigidBody>()->totalForce, Vec3(0, 0, 0));
 }
 
 TEST_F(WreckKickTest, FailureKicksOnceAndShakesStillAdd) {
-  EXPECT_EQ(kick.rb.get(), body.rigidBody());
+  EXPECT_EQ(kick.rb.get(), body.component<engine::RigidBody>());
   w.store().setInt(keys::CompleteFailed, 10);
   w.frames(2);
-  EXPECT_EQ(body.rigidBody()->pushes, 0) << "success is not failure";
+  EXPECT_EQ(body.component<engine::RigidBody>()->pushes, 0) << "success is not failure";
   w.store().setInt(keys::CompleteFailed, 100);
   w.frames(5);
   EXPECT_EQ(impulses(), Vec3(0, 50000, 0));
@@ -114,7 +114,7 @@ TEST_F(WreckKickTest, FailureKicksOnceAndShakesStillAdd) {
     w.frames(2);
   }
   EXPECT_EQ(impulses(), Vec3(0, 110000, 0));
-  EXPECT_EQ(body.rigidBody()->pushes, 3);
+  EXPECT_EQ(body.component<engine::RigidBody>()->pushes, 3);
 }
 
 TEST_F(WreckKickTest, OnlyOneWreckTakesEachShake) {
@@ -124,7 +124,7 @@ TEST_F(WreckKickTest, OnlyOneWreckTakesEachShake) {
   w.frames(1);
   w.store().setInt(keys::Camerashaking, 100);
   w.frames(2);
-  EXPECT_EQ(impulses() + other.rigidBody()->totalImpulse, Vec3(0, 30000, 0));
+  EXPECT_EQ(impulses() + other.component<engine::RigidBody>()->totalImpulse, Vec3(0, 30000, 0));
 }
 
 // An explosion effect cloned from a template whose sound source starts disabled, heard through the
@@ -148,7 +148,7 @@ TEST(ExplosionSoundTest, SoundsOnlyWhileTheSoundModeIsOn) {
     if (c.manager) w.add<SoundManager>(w.object("SoundManager")).soundMode = c.soundMode;
     const engine::ObjectRef bang = w.engine().clone("Bang", {0, 0, 0}, engine::kIdentity);
     w.frames(10);
-    engine::AudioSource* source = bang->audioSource();
+    engine::AudioSource* source = bang->component<engine::AudioSource>();
     EXPECT_EQ(source->enabled, c.heard);
     EXPECT_EQ(source->plays, c.heard ? 1 : 0);
     EXPECT_EQ(w.host().peakLoudness() > 0.0f, c.heard);

@@ -50,11 +50,11 @@ TEST_F(Components, SceneFieldsAndDefaultsComeFromTheTable) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->color, (engine::Color{0, 0, 0, 0.5f}));
   EXPECT_EQ(image->picture, "lock");
-  EXPECT_EQ(at("Title").label()->align, "left");
-  EXPECT_EQ(at("Plain").label()->align, "center");
-  EXPECT_EQ(at("Full").slider()->value, 250) << "a slider without a value starts full";
-  EXPECT_EQ(at("Half").slider()->value, 125);
-  EXPECT_EQ(at("Beam").lineRenderer()->points[1], engine::Vec3(4, 5, 6));
+  EXPECT_EQ(at("Title").component<engine::Label>()->align, "left");
+  EXPECT_EQ(at("Plain").component<engine::Label>()->align, "center");
+  EXPECT_EQ(at("Full").component<engine::Slider>()->value, 250) << "a slider without a value starts full";
+  EXPECT_EQ(at("Half").component<engine::Slider>()->value, 125);
+  EXPECT_EQ(at("Beam").component<engine::LineRenderer>()->points[1], engine::Vec3(4, 5, 6));
   EXPECT_EQ(at("Title").component<engine::Image>(), nullptr);
 }
 
@@ -62,10 +62,10 @@ TEST_F(Components, ReferenceFieldsOfEveryKindReachTheirComponent) {
   ASSERT_TRUE(w.engine().loadSceneNow("Ui"));
   auto* user = at("User").behaviour<ComponentUser>();
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(user->label.get(), at("Title").label());
-  EXPECT_EQ(user->camera.get(), at("Eye").camera());
+  EXPECT_EQ(user->label.get(), at("Title").component<engine::Label>());
+  EXPECT_EQ(user->camera.get(), at("Eye").component<engine::Camera>());
   EXPECT_EQ(user->rect.get(), at("Panel").component<engine::UiRect>());
-  EXPECT_EQ(user->slider.get(), at("Half").slider());
+  EXPECT_EQ(user->slider.get(), at("Half").component<engine::Slider>());
   w.engine().destroy(at("Eye").ref());
   w.frames(1);
   EXPECT_EQ(user->camera.get(), nullptr) << "a destroyed carrier reads as none";

@@ -45,7 +45,7 @@ seconds 5
     for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   };
   w.engine().forEachObject([&](engine::SceneObject& o) {
-    if (which == Objects::WithBodies && !o.rigidBody()) return;
+    if (which == Objects::WithBodies && !o.component<engine::RigidBody>()) return;
     mix(o.name().data(), o.name().size());
     const engine::Vec3 p = o.position();
     const engine::Quat q = o.rotation();

@@ -175,7 +175,7 @@ TEST(HostileFiles, ASoundThatFailedToLoadIsNotTriedAgain) {
   for (int scene = 0; scene < 2; ++scene) {
     ASSERT_TRUE(w.engine().loadSceneNow("One"));
     for (int i = 0; i < 3; ++i) {
-      w.engine().findByPath("Speaker")->audioSource()->playOneShot("click", 1.0f);
+      w.engine().findByPath("Speaker")->component<engine::AudioSource>()->playOneShot("click", 1.0f);
       // The file changes under the game: it is still not read again.
       writeFile(assets / "sounds/click.wav", "still not a sound " + std::to_string(i));
       w.frames(1);

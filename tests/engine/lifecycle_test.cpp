@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/log.h"
 #include "support/test_world.h"
 #include "test_behaviours.h"
@@ -65,6 +70,53 @@ TEST_F(Lifecycle, DestroyedAtEndOfFrameAndHandlesGoStale) {
   SceneObject& again = w.object("Again");
   EXPECT_FALSE(ref);
   EXPECT_TRUE(again.ref());
+}
+
+// Objects destroyed in one frame in any order, parents and children among them: each goes exactly
+// once, with its subtree, and the survivors' child lists hold only survivors.
+TEST_F(Lifecycle, DestroysInOneFrameInAnyOrderFreeEachSubtreeOnce) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> destroyed;  // in the order destroy is called
+    std::vector<std::string> gone;       // every object that must be gone after the frame
+  };
+  const std::vector<Case> cases = {
+      {"child before its parent", {"A/A2", "A"}, {"A", "A/A1", "A/A2", "A/A2/X"}},
+      {"parent before its child", {"A", "A/A2"}, {"A", "A/A1", "A/A2", "A/A2/X"}},
+      {"grandchild, then the root's sibling, then the grandparent",
+       {"A/A2/X", "B", "A"},
+       {"A", "A/A1", "A/A2", "A/A2/X", "B"}},
+      {"siblings only", {"A/A1", "A/A2"}, {"A/A1", "A/A2", "A/A2/X"}},
+      {"a leaf", {"A/A2/X"}, {"A/A2/X"}},
+      {"both roots", {"B", "A"}, {"A", "A/A1", "A/A2", "A/A2/X", "B"}},
+  };
+  const std::vector<std::string> all = {"A", "A/A1", "A/A2", "A/A2/X", "B"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestWorld world{{.physics = false}};
+    SceneObject& a = world.object("A");
+    world.object("A1", &a);
+    world.object("X", &world.object("A2", &a));
+    world.object("B");
+    std::map<std::string, engine::ObjectRef> refs;
+    for (const std::string& path : all) refs[path] = world.engine().findByPath(path)->ref();
+    const std::size_t before = world.engine().objectCount();
+    for (const std::string& path : c.destroyed) world.engine().destroy(refs[path]);
+    world.frames(1);
+    for (const std::string& path : all) {
+      const bool gone = std::find(c.gone.begin(), c.gone.end(), path) != c.gone.end();
+      EXPECT_EQ(!refs[path], gone) << path;
+      if (SceneObject* o = refs[path].get()) {
+        for (SceneObject* kid : o->children())
+          EXPECT_FALSE(kid->destroying()) << path << " keeps a dead child";
+      }
+    }
+    EXPECT_EQ(world.engine().objectCount(), before - c.gone.size()) << "each freed once";
+    int roots = 0;
+    world.engine().forEachObject([&](SceneObject& o) { roots += o.parent() == nullptr; });
+    EXPECT_EQ(roots, 2 - int(std::count(c.gone.begin(), c.gone.end(), "A")) -
+                         int(std::count(c.gone.begin(), c.gone.end(), "B")));
+  }
 }
 
 TEST_F(Lifecycle, FaultInOneHookIsLoggedAndTheFrameGoesOn) {

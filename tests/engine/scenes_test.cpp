@@ -38,6 +38,7 @@ class Scenes : public ::testing::Test {
     return dir;
   }
   void SetUp() override { HookRecorder::journal.clear(); }
+  ~Scenes() override { fs::remove_all(assets); }
   fs::path assets = makeAssets();
   TestWorld w{{.physics = false, .assetsDir = assets}};
 };
@@ -116,13 +117,13 @@ TEST_F(Scenes, ButtonsRunTheirBindingOnlyWhenActiveAndInteractable) {
   auto* local = w.engine().findByPath("Local")->behaviour<HookRecorder>();
   engine::SceneObject* ok = w.engine().findByPath("Panel/Ok");
   engine::SceneObject* locked = w.engine().findByPath("Panel/Locked");
-  EXPECT_TRUE(w.engine().click(*ok->button(), *ok));
+  EXPECT_TRUE(w.engine().click(*ok->component<engine::Button>(), *ok));
   EXPECT_EQ(local->value, 7);
   HookRecorder::journal.clear();
-  EXPECT_FALSE(w.engine().click(*locked->button(), *locked));
+  EXPECT_FALSE(w.engine().click(*locked->component<engine::Button>(), *locked));
   ok->parent()->setActive(false);
   local->value = 0;
-  EXPECT_FALSE(w.engine().click(*ok->button(), *ok));
+  EXPECT_FALSE(w.engine().click(*ok->component<engine::Button>(), *ok));
   EXPECT_EQ(local->value, 0);
   EXPECT_TRUE(HookRecorder::journal.empty());
 }

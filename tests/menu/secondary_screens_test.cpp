@@ -36,20 +36,20 @@ TEST(ReadOuts, CashReadOutGivesTestCashAndFollowsTheStore) {
   w.store().setInt(keys::totalCash, 250);
   w.store().setInt(keys::Completedscore, 35);
   SceneObject& o = w.object("ReadOuts");
-  o.addLabel();
+  o.addComponent<engine::Label>();
   SceneObject& score = w.object("Score");
-  score.addLabel();
+  score.addComponent<engine::Label>();
   auto& cash = w.add<totalCash>(o);
   cash.cashtotal.object = o.ref();
   auto& achi = w.add<ACHI>(score);
   achi.achii.object = score.ref();
   w.frames(1);
   EXPECT_EQ(w.store().getInt(keys::totalCash), 100000);
-  EXPECT_EQ(o.label()->text, "CASH :100000");
-  EXPECT_EQ(score.label()->text, "35");
+  EXPECT_EQ(o.component<engine::Label>()->text, "CASH :100000");
+  EXPECT_EQ(score.component<engine::Label>()->text, "35");
   w.store().setInt(keys::totalCash, -7);
   w.frames(1);
-  EXPECT_EQ(o.label()->text, "CASH :-7");
+  EXPECT_EQ(o.component<engine::Label>()->text, "CASH :-7");
 }
 
 TEST(CarSelectionManager, TheLastActiveOptionIsRecordedThenTheScreensSceneLoads) {
@@ -89,9 +89,9 @@ TEST(guiscript, MuteSwitchReachesSourcesOnActiveObjectsOnly) {
   SceneObject& on = w.object("On");
   SceneObject& off = w.object("Off");
   SceneObject& music = w.object("Music");
-  music.addAudioSource();
+  music.addComponent<engine::AudioSource>();
   SceneObject& asleep = w.object("Asleep");
-  asleep.addAudioSource();
+  asleep.addComponent<engine::AudioSource>();
   asleep.setActive(false);
   auto& g = w.add<guiscript>(menuObject);
   g.mainmenu = mainPanel.ref();
@@ -104,15 +104,15 @@ TEST(guiscript, MuteSwitchReachesSourcesOnActiveObjectsOnly) {
   EXPECT_EQ(w.store().getInt(keys::complethogya), 1);
 
   g.soundofff();
-  EXPECT_TRUE(music.audioSource()->mute);
-  EXPECT_FALSE(asleep.audioSource()->mute);
+  EXPECT_TRUE(music.component<engine::AudioSource>()->mute);
+  EXPECT_FALSE(asleep.component<engine::AudioSource>()->mute);
   EXPECT_EQ(g.soundMode, 0);
   EXPECT_EQ(w.store().getInt(keys::sound), 0);
   SceneObject& later = w.object("Later");
-  later.addAudioSource();
-  EXPECT_FALSE(later.audioSource()->mute);  // made after the switch: keeps its own setting
+  later.addComponent<engine::AudioSource>();
+  EXPECT_FALSE(later.component<engine::AudioSource>()->mute);  // made after the switch: keeps its own setting
   g.soundonn();
-  EXPECT_FALSE(music.audioSource()->mute);
+  EXPECT_FALSE(music.component<engine::AudioSource>()->mute);
   EXPECT_TRUE(off.activeSelf());
   EXPECT_FALSE(on.activeSelf());
   EXPECT_EQ(w.store().getInt(keys::sound), 1);
@@ -131,16 +131,17 @@ TEST(lvlslct, ButtonsOpenUpToTheStoredLevelAndNeverClose) {
     auto& s = w.add<lvlslct>(screen);
     for (int i = 0; i < 6; ++i) {
       SceneObject& b = w.object("Level" + std::to_string(i + 1), &screen);
-      b.addButton().interactable = false;
+      b.addComponent<engine::Button>().interactable = false;
       s.LevelsToUnlock.push_back(b.ref());
     }
     w.frames(1);
     for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(s.LevelsToUnlock[i]->button()->interactable, i < c.open)
+      EXPECT_EQ(s.LevelsToUnlock[i]->component<engine::Button>()->interactable, i < c.open)
           << c.levels.value_or(-99) << " " << i;
     w.store().setInt(keys::levels, 0);
     w.frames(1);
-    for (int i = 0; i < c.open; ++i) EXPECT_TRUE(s.LevelsToUnlock[i]->button()->interactable);
+    for (int i = 0; i < c.open; ++i)
+      EXPECT_TRUE(s.LevelsToUnlock[i]->component<engine::Button>()->interactable);
   }
 }
 

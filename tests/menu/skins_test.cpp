@@ -16,8 +16,8 @@ std::vector<engine::TextureRef> textures(std::initializer_list<const char*> name
 
 TEST(Materials, SharedChangesShowEverywhereAndAnOwnCopyStandsAlone) {
   TestWorld w{{.physics = false}};
-  engine::Renderer& a = w.object("A").addRenderer();
-  engine::Renderer& b = w.object("B").addRenderer();
+  engine::Renderer& a = w.object("A").addComponent<engine::Renderer>();
+  engine::Renderer& b = w.object("B").addComponent<engine::Renderer>();
   a.sharedMaterial = b.sharedMaterial = "Skin";
   a.shared()->mainTexture = "skin03";
   EXPECT_EQ(b.shown().mainTexture, "skin03");
@@ -31,9 +31,9 @@ TEST(Materials, SharedChangesShowEverywhereAndAnOwnCopyStandsAlone) {
 TEST(changetextureColor, BlinksBetweenTwoTexturesOnItsOwnRenderer) {
   TestWorld w{{.physics = false}};
   SceneObject& lamp = w.object("Lamp");
-  lamp.addRenderer().sharedMaterial = "Glass";
+  lamp.addComponent<engine::Renderer>().sharedMaterial = "Glass";
   SceneObject& other = w.object("Other");
-  other.addRenderer().sharedMaterial = "Glass";
+  other.addComponent<engine::Renderer>().sharedMaterial = "Glass";
   w.engine().sharedMaterial("Glass").mainTexture = "plain";
   auto& blink = w.add<changetextureColor>(lamp);
   blink.m_MainTexture = textures({"on", "off"});
@@ -43,23 +43,23 @@ TEST(changetextureColor, BlinksBetweenTwoTexturesOnItsOwnRenderer) {
   int frame = 0;
   for (auto [until, texture] : at) {
     for (; frame <= until; ++frame) w.frames(1, 0.05f);
-    EXPECT_EQ(lamp.renderer()->shown().mainTexture, texture) << "after frame " << until;
+    EXPECT_EQ(lamp.component<engine::Renderer>()->shown().mainTexture, texture) << "after frame " << until;
   }
-  EXPECT_EQ(other.renderer()->shown().mainTexture, "plain");
+  EXPECT_EQ(other.component<engine::Renderer>()->shown().mainTexture, "plain");
 }
 
 TEST(changetexture, ElsewhereThanTheTwoScenesTheSkinIsLeftAlone) {
   TestWorld w{{.physics = false}};
   SceneObject& body = w.object("Body");
-  body.addRenderer().material.mainTexture = "mine";
+  body.addComponent<engine::Renderer>().material.mainTexture = "mine";
   auto& skins = w.add<changetexture>(body);
   skins.m_MainTexture = textures({"s0", "s1", "s2"});
   w.frames(2);
-  EXPECT_EQ(body.renderer()->shown().mainTexture, "mine");
+  EXPECT_EQ(body.component<engine::Renderer>()->shown().mainTexture, "mine");
   skins.three();
-  EXPECT_EQ(body.renderer()->shown().mainTexture, "s2");
+  EXPECT_EQ(body.component<engine::Renderer>()->shown().mainTexture, "s2");
   skins.twenty();  // no element 19: nothing changes
-  EXPECT_EQ(body.renderer()->shown().mainTexture, "s2");
+  EXPECT_EQ(body.component<engine::Renderer>()->shown().mainTexture, "s2");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "motion/cameras.h"
 #include "motion/leftovers.h"
 #include "motion/movers.h"
@@ -133,12 +134,12 @@ TEST(cobow, KeepsItsAnimatorSpeedAtOne) {
   TestWorld w{{.physics = false}};
   SceneObject& bow = w.object("Bow");
   bow.setActive(false);
-  bow.addAnimator().setFloat("Speed", 0.25f);
+  bow.addComponent<engine::Animator>().setFloat("Speed", 0.25f);
   auto& c = w.add<cobow>(bow);
   bow.setActive(true);
   w.frames(1);
-  EXPECT_FLOAT_EQ(bow.animator()->getFloat("Speed"), 1.0f);
-  EXPECT_EQ(c.anim.get(), bow.animator());
+  EXPECT_FLOAT_EQ(bow.component<engine::Animator>()->getFloat("Speed"), 1.0f);
+  EXPECT_EQ(c.anim.get(), bow.component<engine::Animator>());
 
   SceneObject& bare = w.object("BareBow");
   w.add<cobow>(bare);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math.h"
 #include "motion/cameras.h"
 #include "motion/rotatescript.h"
 #include "motion_support.h"

@@ -21,7 +21,7 @@ struct Splash {
 
   explicit Splash(void (*setUp)(SplashScreen&) = nullptr) {
     camera = &w.object("Camera");
-    camera->addCamera().main = true;
+    camera->addComponent<engine::Camera>().main = true;
     SceneObject& logo = w.object("Logo");
     splash = &w.add<SplashScreen>(logo);
     splash->splashLogo = kLogo;
@@ -78,7 +78,7 @@ TEST(SplashScreen, OverlayDepthAndClampedOpacity) {
   EXPECT_FLOAT_EQ(d->color.a, 1.0f);
   EXPECT_EQ(s.splash->fadeStatus(), Status::FadeWaiting);
   EXPECT_FLOAT_EQ(s.splash->alpha, 1.0f);
-  EXPECT_FLOAT_EQ(s.camera->camera()->depth, -1000);
+  EXPECT_FLOAT_EQ(s.camera->component<engine::Camera>()->depth, -1000);
 }
 
 TEST(SplashScreen, WaitingForInputIgnoresTheWaitTime) {

@@ -65,7 +65,7 @@ void shownButtons(const engine::SceneObject& o, const engine::Rect& parent, floa
   if (!o.activeSelf() || o.component<engine::ScrollGrid>()) return;
   const auto anchors = sdl::uiRectOf(o);
   const engine::Rect rect = anchors ? sdl::layoutRect(*anchors, parent, screenH) : parent;
-  if (o.button()) out.emplace_back(o.name(), rect);
+  if (o.component<engine::Button>()) out.emplace_back(o.name(), rect);
   for (const engine::SceneObject* kid : o.children()) shownButtons(*kid, rect, screenH, out);
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 app::CommandLine parse(std::vector<std::string> args, bool wantOk = true) {
@@ -24,6 +27,53 @@ TEST(CommandLineTest, ModesFollowTheOptions) {
   EXPECT_EQ(parse({"--screenshot", "a.png", "--frames", "30", "--scenario", "s"}).mode,
             app::RunMode::Screenshot);
   EXPECT_EQ(parse({"--fullscreen", "--help"}).mode, app::RunMode::Help);
+  EXPECT_EQ(parse({"-h", "--fly"}).mode, app::RunMode::Help);
+  EXPECT_EQ(parse({"--version", "--window", "1x1"}).mode, app::RunMode::Version);
+  EXPECT_EQ(app::versionLine().rfind("korvalen ", 0), 0u);
+}
+
+// A value out of range is refused with the range it must be in, the one --help gives.
+TEST(CommandLineTest, RangeErrorsNameTheRange) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* range;
+    bool inHelp;
+  };
+  const Case cases[] = {
+      {{"--fps-cap", "0"}, "1 to 1000", true},      {{"--frames", "100001"}, "1 to 100000", true},
+      {{"--autoplay", "6001"}, "1 to 6000", true},  {{"--seed", "-1"}, "0 to 4294967295", true},
+      {{"--frame-time", "2"}, "0.0001 to 1", true}, {{"--window", "159x720"}, "160 to 8192", false},
+  };
+  const std::string help = app::optionsHelp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    app::CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(app::parseCommandLine(c.args, cl, error));
+    EXPECT_EQ(error.rfind(c.args[0] + " must be ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("from ") + c.range + ", not '" + c.args[1] + "'"), std::string::npos)
+        << error;
+    if (c.inHelp) {
+      EXPECT_NE(help.find(c.range), std::string::npos);
+    }
+  }
+}
+
+// The running guide carries the options as --help prints them, between its marker and the block's end.
+TEST(CommandLineTest, TheGuidesOptionsAreTheHelp) {
+  std::ifstream in(std::string(KORVALEN_SOURCE_DIR) + "/docs/running.md");
+  ASSERT_TRUE(in) << "docs/running.md is missing";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string doc = text.str();
+  const std::string marker = "<!-- options: korvalen --help -->\n```text\n";
+  const auto start = doc.find(marker);
+  ASSERT_NE(start, std::string::npos) << "docs/running.md lacks the options block";
+  const auto from = start + marker.size();
+  const auto end = doc.find("```", from);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(doc.substr(from, end - from), app::optionsHelp())
+      << "docs/running.md's options differ from the table: paste korvalen --help's options there";
 }
 
 TEST(CommandLineTest, AutoplayFliesInTheWindowHeadlessOrOffScreen) {

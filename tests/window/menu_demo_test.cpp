@@ -62,7 +62,7 @@ TEST(MenuDemoTest, TheButtonsMissionIsFlownUntilThePlayerTakesIt) {
     for (int i = 0; i < 101; ++i) d.frame();
     ASSERT_EQ(e.currentScene(), "GamePlay");
     for (int i = 0; i < 60 * 3; ++i) d.frame();
-    EXPECT_FALSE(MenuDemoButton::demoRequested);
+    EXPECT_FALSE(e.system().demoAsked());  // taken up when the mission came up
     ASSERT_TRUE(d.demo.flying());
     // Escape (the pause) is never a take-over.
     d.frame([](engine::InputState& in) { in.keyDown[static_cast<int>(engine::Key::Escape)] = true; });
@@ -89,6 +89,28 @@ TEST(MenuDemoTest, WithoutThePlayerTheDemoWinsAndLetsGo) {
   d.frame();
   EXPECT_FALSE(d.demo.flying());
   EXPECT_EQ(e.store().getInt("totalCash"), 100);
+}
+
+// The DEMO button asks its own game's system: another game in the same process (a second host, a
+// test beside it) whose mission comes up flies nothing.
+TEST(MenuDemoTest, TheRequestBelongsToTheGameThatMadeIt) {
+  Demo asked;  // its DEMO button pressed
+  TestWorld other;
+  other.host().flyMenuDemo(false);
+  app::MenuDemo otherDemo{false};
+  engine::Engine& e = other.engine();
+  ASSERT_TRUE(e.loadSceneNow("MainMenuFinal"));
+  otherDemo.beforeFrame(e);
+  ASSERT_TRUE(e.loadSceneNow("GamePlay"));
+  for (int i = 0; i < 5; ++i) {
+    idleDevices(e.input());
+    otherDemo.beforeFrame(e);
+    other.frames(1);
+  }
+  EXPECT_FALSE(otherDemo.flying());
+  // The one asked still flies its mission once it comes up.
+  for (int i = 0; i < 104; ++i) asked.frame();
+  EXPECT_TRUE(asked.demo.flying());
 }
 
 }  // namespace

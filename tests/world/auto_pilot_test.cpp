@@ -22,7 +22,7 @@ using world_test::TestWorld;
 // the health the pilot reads.
 engine::SceneObject& makePilotedDragon(TestWorld& w, engine::Vec3 at, float headingDegrees) {
   auto& dragon = makeDragon(w, at, headingDegrees);
-  dragon.rigidBody()->isKinematic = true;
+  dragon.component<engine::RigidBody>()->isKinematic = true;
   w.add<world::FlightController>(dragon);
   w.add<world::DragonFire>(dragon);
   w.add<localhealthPlayer>(dragon);

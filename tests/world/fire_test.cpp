@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/localhealthenemy.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/fireball.h"
@@ -18,7 +19,7 @@ engine::SceneObject& makeUnit(TestWorld& w, float distance, float offDegrees) {
   auto& unit = w.object("Vehicle");
   unit.setActive(false);
   unit.setTag("vehicle");
-  auto& rb = unit.addRigidBody();
+  auto& rb = unit.addComponent<engine::RigidBody>();
   rb.isKinematic = true;
   rb.useGravity = false;
   unit.colliders().push_back({engine::ColliderShape{engine::ShapeKind::Box, {0, 0, 0}, {3, 2, 6}}});
@@ -30,7 +31,7 @@ engine::SceneObject& makeUnit(TestWorld& w, float distance, float offDegrees) {
 
 DragonFire& makeFiringDragon(TestWorld& w) {
   auto& dragon = makeDragon(w, {0, 0, 0}, 0);
-  dragon.rigidBody()->isKinematic = true;  // it stays put while it fires
+  dragon.component<engine::RigidBody>()->isKinematic = true;  // it stays put while it fires
   return w.add<DragonFire>(dragon);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/flight_controller.h"
 #include "world/flight/follow_camera.h"
@@ -57,7 +58,8 @@ TEST(FlightController, StaysWithinItsLimitsWhateverTheStick) {
     EXPECT_LE(highest, flight.maxHeight + 0.5f) << c.name;
     EXPECT_LE(widest, flight.mapHalfSize + 1.0f) << c.name;
     // It keeps flying: the body moves at a flying speed, not stuck against a limit.
-    EXPECT_GT(glm::length(dragon.rigidBody()->velocity()), flight.cruiseSpeed * 0.5f) << c.name;
+    EXPECT_GT(glm::length(dragon.component<engine::RigidBody>()->velocity()), flight.cruiseSpeed * 0.5f)
+        << c.name;
   }
 }
 
@@ -152,8 +154,8 @@ TEST(FlightController, AFailedLevelLetsTheDragonFall) {
   w.frames(10);
   w.store().setInt(keys::CompleteFailed, keys::kFailure);
   w.frames(60);
-  EXPECT_TRUE(dragon.rigidBody()->useGravity);
-  EXPECT_LT(dragon.rigidBody()->velocity().y, -5.0f);
+  EXPECT_TRUE(dragon.component<engine::RigidBody>()->useGravity);
+  EXPECT_LT(dragon.component<engine::RigidBody>()->velocity().y, -5.0f);
 }
 
 // A missile's kick swings the shake rig, the follow camera shows the swing, and both settle back
@@ -165,7 +167,7 @@ TEST(FollowCamera, AKickShakesTheViewAndSettles) {
   auto& rig = w.object("ShakeRig");
   rig.setActive(false);
   rig.setPosition({0, 200, 0});
-  auto& body = rig.addRigidBody();
+  auto& body = rig.addComponent<engine::RigidBody>();
   body.mass = 2000;
   body.useGravity = false;
   w.add<world::ShakeSpring>(rig);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "world/routes/route_follower.h"
 #include "world/routes/spline.h"
 #include "world_support.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math.h"
 #include "world_support.h"
 
 namespace {

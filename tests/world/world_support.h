@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "support/test_world.h"
 
 namespace world_test {
@@ -24,7 +25,7 @@ inline engine::SceneObject& makeDragon(TestWorld& w, engine::Vec3 at, float head
   auto& dragon = w.object("Dragon");
   dragon.setActive(false);
   dragon.setTag("Player");
-  auto& rb = dragon.addRigidBody();
+  auto& rb = dragon.addComponent<engine::RigidBody>();
   rb.mass = 10;
   rb.useGravity = false;
   dragon.setPosition(at);

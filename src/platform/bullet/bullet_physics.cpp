@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "platform/bullet/bullet_body.h"
 
 namespace engine {

@@ -34,7 +34,7 @@ const SceneObject* chooseCamera(const engine::Engine& engine) {
   float bestDepth = 0;
   engine.forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
-    const engine::Camera* c = o.camera();
+    const engine::Camera* c = o.component<engine::Camera>();
     if (c == nullptr) return;
     if (best == nullptr || c->depth > bestDepth) {
       best = &o;
@@ -54,7 +54,7 @@ CameraView cameraView(const SceneObject& camera, int widthPx, int heightPx) {
   // keeps +x on the right of the picture.
   const Mat4 world = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
   v.view = glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * glm::inverse(world);
-  const engine::Camera* c = camera.camera();
+  const engine::Camera* c = camera.component<engine::Camera>();
   const float fov = std::clamp(c ? c->fieldOfView : 60.0f, 1.0f, 179.0f);
   const float aspect = heightPx > 0 ? float(std::max(widthPx, 1)) / float(heightPx) : 1.0f;
   v.projection = glm::perspective(glm::radians(fov), aspect, kNear, kFar);
@@ -63,7 +63,7 @@ CameraView cameraView(const SceneObject& camera, int widthPx, int heightPx) {
 }
 
 bool isWorldSpaceBar(const SceneObject& object) {
-  if (object.slider() == nullptr) return false;
+  if (object.component<engine::Slider>() == nullptr) return false;
   for (const SceneObject* o = &object; o != nullptr; o = o->parent())
     if (o->component<engine::UiRect>() != nullptr) return false;
   return true;
@@ -122,7 +122,8 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
   const Mat4 world = parent * localMatrix(o);
   underUi = underUi || o.component<engine::UiRect>() != nullptr;
 
-  if (const engine::Renderer* r = o.renderer(); r != nullptr && r->enabled && !r->mesh.empty()) {
+  if (const engine::Renderer* r = o.component<engine::Renderer>();
+      r != nullptr && r->enabled && !r->mesh.empty()) {
     const int mesh = meshIndex(r->mesh);
     if (mesh < 0) {
       ++unknownMeshes_;
@@ -139,7 +140,7 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
       in.params[1] = float(int(m.effect));
       // An animator's "Speed" sets how fast the wings beat; without one they beat at their own pace.
       in.params[2] = 1.0f;
-      if (const engine::Animator* a = o.animator())
+      if (const engine::Animator* a = o.component<engine::Animator>())
         if (auto it = a->floats.find(std::string_view("Speed")); it != a->floats.end())
           in.params[2] = std::isfinite(it->second) ? std::clamp(it->second, 0.0f, 10.0f) : 1.0f;
       DrawPass pass = m.pass == MeshPass::Effect  ? DrawPass::Effect
@@ -152,13 +153,13 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
       unsorted_.push_back(in);
     }
   }
-  if (const engine::Slider* s = o.slider(); s != nullptr && !underUi) {
+  if (const engine::Slider* s = o.component<engine::Slider>(); s != nullptr && !underUi) {
     const float range = s->maxValue - s->minValue;
     const float f = range > 0 ? (s->value - s->minValue) / range : 0.0f;
     bars_.push_back(
         {{world[3][0], world[3][1], world[3][2]}, std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f)});
   }
-  if (const engine::LineRenderer* l = o.lineRenderer())
+  if (const engine::LineRenderer* l = o.component<engine::LineRenderer>())
     lines_.push_back({l->points[0], l->points[1], l->color, l->width});
 
   for (const SceneObject* child : o.children()) visit(*child, world, underUi, camera, now, frame, textures);
@@ -166,9 +167,9 @@ void DrawList::visit(const SceneObject& o, const Mat4& parent, bool underUi, Vec
 
 bool DrawList::outsideView(const CatalogueMesh& mesh, const Mat4& world) const {
   if (!cull_) return false;
-  const glm::vec4 c = world * glm::vec4(mesh.boundsCentre, 1.0f);
-  const float scale =
-      std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  const glm::vec4 c = world * glm::vec4(engine::toGlm(mesh.boundsCentre), 1.0f);
+  const float scale = std::max(
+      {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
   const float radius = mesh.boundsRadius * scale;
   for (const glm::vec4& p : planes_)
     if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
@@ -181,7 +182,7 @@ void DrawList::build(const engine::Engine& engine, const CameraView& view, Textu
   auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
   const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(Vec3(planes[i]));
+  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
   cull_ = true;
   build(engine, view.position, textures);
   cull_ = false;

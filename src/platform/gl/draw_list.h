@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/math.h"
 #include "platform/gl/mesh_catalogue.h"
 
 namespace gl {

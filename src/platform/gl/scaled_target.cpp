@@ -16,6 +16,7 @@ bool ScaledTarget::bind(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (fbo_ && width == width_ && height == height_) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    clear();
     return true;
   }
   release();
@@ -36,7 +37,13 @@ bool ScaledTarget::bind(int width, int height) {
   }
   width_ = width;
   height_ = height;
+  clear();
   return true;
+}
+
+void ScaledTarget::clear() const {
+  glViewport(0, 0, width_, height_);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void ScaledTarget::blitTo(GLuint target, int width, int height) const {

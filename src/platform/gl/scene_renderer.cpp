@@ -7,6 +7,7 @@
 
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/mesh_catalogue.h"
@@ -300,7 +301,7 @@ struct SceneRenderer::State : TextureSource {
     flatVertices.clear();
     const float focalPx = view.projection[1][1] * float(heightPx) * 0.5f;
     for (const WorldBar& bar : list->bars()) {
-      const glm::vec4 clip = view.viewProjection * glm::vec4(bar.position, 1.0f);
+      const glm::vec4 clip = view.viewProjection * glm::vec4(engine::toGlm(bar.position), 1.0f);
       if (clip.w <= 0.5f) continue;  // behind the camera
       const float wPx = std::clamp(kBarWorldWidth * focalPx / clip.w, kBarMinPx, kBarMaxPx);
       const float hPx = std::max(6.0f, wPx * 0.14f);
@@ -328,10 +329,10 @@ struct SceneRenderer::State : TextureSource {
       const float len = glm::length(side);
       if (glm::length(along) < 1e-6f || len < 1e-6f) continue;
       side *= (std::max(line.width, 0.0f) * 0.5f) / len;
-      const glm::vec4 c[4] = {view.viewProjection * glm::vec4(line.a - side, 1),
-                              view.viewProjection * glm::vec4(line.b - side, 1),
-                              view.viewProjection * glm::vec4(line.b + side, 1),
-                              view.viewProjection * glm::vec4(line.a + side, 1)};
+      const glm::vec4 c[4] = {view.viewProjection * glm::vec4(engine::toGlm(line.a - side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.b - side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.b + side), 1),
+                              view.viewProjection * glm::vec4(engine::toGlm(line.a + side), 1)};
       const float colour[4] = {line.colour.r, line.colour.g, line.colour.b, line.colour.a};
       quadOf(c, colour);
     }

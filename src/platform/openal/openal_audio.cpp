@@ -1,6 +1,7 @@
 #include "platform/openal/openal_audio.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
@@ -52,6 +53,8 @@ std::unique_ptr<OpenALAudio> OpenALAudio::openDevice() {
             std::to_string(rate) + " Hz");
   return audio;
 }
+
+void OpenALAudio::mixOnLoopbackOnly() { ::setenv("ALSOFT_DRIVERS", "null", 1); }
 
 std::unique_ptr<OpenALAudio> OpenALAudio::openLoopback(int sampleRate) {
   if (sampleRate < 8000 || sampleRate > 192000) {

@@ -19,6 +19,10 @@ class OpenALAudio final : public AudioBackend {
   // A device that only mixes when render() is called, in stereo at `sampleRate`; nullptr (after a
   // warning) if the OpenAL library lacks loopback support.
   static std::unique_ptr<OpenALAudio> openLoopback(int sampleRate = 44100);
+  // For a process that mixes on loopback devices only (a headless run): OpenAL Soft then starts no
+  // sound server connection of its own. It reads the choice from the environment once, so this must
+  // run before any other thread exists (and never in a process that plays on a device).
+  static void mixOnLoopbackOnly();
 
   ~OpenALAudio() override;
   OpenALAudio(const OpenALAudio&) = delete;

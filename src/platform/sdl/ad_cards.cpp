@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/sdl/ui_layout.h"
+#include "platform/sdl/ui_shapes.h"
 
 namespace sdl {
 
@@ -24,10 +25,9 @@ void button(ImDrawList& list, const UiFonts& fonts, const engine::Rect& r, float
             const char* text, bool down) {
   const float round = 12 * scale;
   const float lift = down ? 0 : 4 * scale;
-  list.AddRectFilled({r.x, r.y + lift}, {r.x + r.width, r.y + r.height + lift}, IM_COL32(0, 0, 0, 110),
-                     round);
-  list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, fill, round);
-  list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, theme::kButtonEdge, round, 0, 2 * scale);
+  filledBox(list, {r.x, r.y + lift}, {r.x + r.width, r.y + r.height + lift}, IM_COL32(0, 0, 0, 110), round);
+  filledBox(list, {r.x, r.y}, {r.x + r.width, r.y + r.height}, fill, round);
+  outlineBox(list, {r.x, r.y}, {r.x + r.width, r.y + r.height}, theme::kButtonEdge, round, 2 * scale);
   centredText(list, fonts.body, 30 * scale, r, theme::kButtonText, text);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "platform/sdl/ui_shapes.h"
+
 namespace sdl {
 
 void drawDemoLabel(ImDrawList& list, const engine::Rect& screen, float scale, const UiFonts& fonts) {
@@ -11,8 +13,8 @@ void drawDemoLabel(ImDrawList& list, const engine::Rect& screen, float scale, co
   // Below the mission's read-outs and its opening hint, above the crosshair.
   const float top = screen.y + 190 * scale;
   const float left = screen.x + (screen.width - text.x) / 2;
-  list.AddRectFilled({left - padX, top - padY}, {left + text.x + padX, top + text.y + padY},
-                     IM_COL32(10, 12, 20, 170), (text.y + 2 * padY) / 2);
+  filledBox(list, {left - padX, top - padY}, {left + text.x + padX, top + text.y + padY},
+            IM_COL32(10, 12, 20, 170), (text.y + 2 * padY) / 2);
   list.AddText(fonts.body, size, {left, top}, IM_COL32(255, 220, 120, 255), kDemoLabel);
 }
 

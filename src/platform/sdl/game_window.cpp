@@ -55,6 +55,8 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     return false;
   }
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  hidden_ = o.hidden;
+  SDL_SetWindowMinimumSize(window_, o.minWidth, o.minHeight);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -7,15 +7,9 @@
 
 #include <string>
 
-namespace sdl {
+#include "platform/sdl/window_options.h"
 
-struct WindowOptions {
-  int width = 1280;  // in window points
-  int height = 720;
-  bool fullscreen = false;
-  bool hidden = false;
-  bool vsync = true;
-};
+namespace sdl {
 
 class GameWindow {
  public:
@@ -39,6 +33,8 @@ class GameWindow {
   void setPointSize(int w, int h);
   // Dots per inch of the display the window is on (96 when the display does not say).
   float dpi() const;
+  // Shown on the screen (not a hidden window drawing off screen).
+  bool shown() const { return window_ && !hidden_; }
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
@@ -49,12 +45,10 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
+  bool hidden_ = false;
   bool vsync_ = false;
   bool ownsVideo_ = false;
   bool controllersStarted_ = false;
 };
-
-// Whether a display server is named in the environment at all (X11 or Wayland).
-bool displayNamed();
 
 }  // namespace sdl

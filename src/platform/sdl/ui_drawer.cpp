@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "platform/gl/gl_api.h"
 #include "platform/sdl/ui_components.h"
+#include "platform/sdl/ui_shapes.h"
 
 namespace sdl {
 
@@ -49,8 +50,8 @@ const ImVec2 kPictureTopLeft{0, 1}, kPictureBottomRight{1, 0};
 
 // Titles use the bold face from this size (reference pixels) up.
 constexpr int kTitleFontSize = 36;
-// Pointer travel (pixels) after which a press on a scroll group becomes a drag.
-constexpr float kDragThreshold = 12.0f;
+// One notch of the mouse wheel, in reference pixels.
+constexpr float kWheelStep = 60.0f;
 
 }  // namespace
 
@@ -130,10 +131,10 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
       if (!image->picture.empty()) it.texture = textures ? textures(image->picture) : 0;
       items_.push_back(it);
     }
-    if (o.slider())
+    if (o.component<engine::Slider>())
       items_.push_back({ItemKind::Slider, rect, rect, clip, o.ref(),
                         image ? image->color : fromImU32(theme::kSliderFill), 0, true});
-    if (engine::Button* b = o.button()) {
+    if (engine::Button* b = o.component<engine::Button>()) {
       Item it{ItemKind::Button,
               rect,
               touchTarget(rect, minTarget_),
@@ -144,7 +145,9 @@ void UiDrawer::layout(engine::SceneObject& o, engine::Rect parent, bool parentIs
               b->interactable};
       items_.push_back(it);
     }
-    if (o.label()) items_.push_back({ItemKind::Label, rect, rect, clip, o.ref(), o.label()->color, 0, true});
+    if (o.component<engine::Label>())
+      items_.push_back(
+          {ItemKind::Label, rect, rect, clip, o.ref(), o.component<engine::Label>()->color, 0, true});
   }
   if (o.childCount() == 0) return;
 
@@ -224,70 +227,56 @@ void UiDrawer::handlePointer(engine::Engine& engine, float scale) {
   }
   pointerOverUi_ = top != nullptr || covered;
 
-  // Scrolling: the wheel over a group, or a drag that started inside it.
-  for (auto& [key, s] : scrolls_) {
-    if (!s.seen || !pointerValid || !contains(s.rect, p)) continue;
-    if (io.MouseWheel != 0) s.y = std::clamp(s.y - io.MouseWheel * 60.0f * scale, 0.0f, s.maxY);
-    if (io.MouseClicked[0]) {
-      dragging_ = key;
-      dragStart_ = p;
-      dragMoved_ = false;
-    }
-  }
-  if (dragging_ && io.MouseDown[0]) {
-    auto it = scrolls_.find(dragging_);
-    if (it != scrolls_.end()) {
-      const ImVec2 d = io.MouseDelta;
-      if (std::fabs(p.x - dragStart_.x) + std::fabs(p.y - dragStart_.y) > kDragThreshold) dragMoved_ = true;
-      if (dragMoved_) {
-        it->second.y = std::clamp(it->second.y - d.y, 0.0f, it->second.maxY);
-        pressed_ = {};  // a drag is not a press
-      }
-    }
-  }
-  if (!io.MouseDown[0]) dragging_ = 0;
-
-  // Scroll grids scroll in reference pixels, by the wheel or a drag that started inside them.
-  for (const GridView& gv : grids_) {
-    engine::SceneObject* o = gv.object.get();
-    engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
-    if (!g || !pointerValid || !contains(gv.rect, p)) continue;
-    if (io.MouseWheel != 0) g->scrollBy(-io.MouseWheel * 60.0f, gv.rect.height / scale, gv.children);
-    if (io.MouseClicked[0]) {
-      draggingGrid_ = gv.object;
-      dragStart_ = p;
-      dragMoved_ = false;
-    }
-  }
-  if (draggingGrid_ && io.MouseDown[0]) {
-    for (const GridView& gv : grids_) {
-      if (!(gv.object == draggingGrid_)) continue;
-      engine::SceneObject* o = gv.object.get();
-      engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
-      if (!g) break;
-      if (std::fabs(p.y - dragStart_.y) > kDragThreshold) dragMoved_ = true;
-      if (dragMoved_) {
-        g->scrollBy(-io.MouseDelta.y / scale, gv.rect.height / scale, gv.children);
-        pressed_ = {};
-      }
-      break;
-    }
-  }
-  if (!io.MouseDown[0]) draggingGrid_ = {};
+  scroll(p, pointerValid, scale);
 
   if (io.MouseClicked[0])
     pressed_ =
         (top && top->kind == ItemKind::Button && top->interactable) ? top->object : engine::ObjectRef{};
   if (io.MouseReleased[0]) {
-    if (pressed_ && top && top->object == pressed_ && !dragMoved_) {
+    if (pressed_ && top && top->object == pressed_ && !drag_.moved) {
       // The click runs at the start of the next frame, with that frame's input.
       const engine::ObjectRef target = pressed_;
       engine.post([&engine, target] {
         engine::SceneObject* o = target.get();
-        if (o && o->button()) engine.click(*o->button(), *o);
+        if (o && o->component<engine::Button>()) engine.click(*o->component<engine::Button>(), *o);
       });
     }
     pressed_ = {};
+  }
+}
+
+void UiDrawer::scroll(ImVec2 p, bool pointerValid, float scale) {
+  const ImGuiIO& io = ImGui::GetIO();
+  // Scroll groups scroll in screen pixels, grids in reference pixels; a press inside either (or both,
+  // when one holds the other) starts the drag that may follow, and any press ends the last one.
+  if (io.MouseClicked[0]) drag_ = {};
+  for (auto& [key, s] : scrolls_) {
+    if (!s.seen || !pointerValid || !contains(s.rect, p)) continue;
+    if (io.MouseWheel != 0) s.y = std::clamp(s.y - io.MouseWheel * kWheelStep * scale, 0.0f, s.maxY);
+    if (io.MouseClicked[0]) drag_ = {key, drag_.grid, p.y, false};
+  }
+  for (const GridView& gv : grids_) {
+    engine::SceneObject* o = gv.object.get();
+    engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr;
+    if (!g || !pointerValid || !contains(gv.rect, p)) continue;
+    if (io.MouseWheel != 0) g->scrollBy(-io.MouseWheel * kWheelStep, gv.rect.height / scale, gv.children);
+    if (io.MouseClicked[0]) drag_ = {drag_.group, gv.object, p.y, false};
+  }
+  if (!io.MouseDown[0]) {
+    drag_.letGo();
+    return;
+  }
+  if (!drag_.holding()) return;
+  const float dy = drag_.follow(p.y, io.MouseDelta.y);
+  if (!drag_.moved) return;
+  pressed_ = {};  // a drag is not a press
+  if (auto it = scrolls_.find(drag_.group); drag_.group && it != scrolls_.end())
+    it->second.y = std::clamp(it->second.y - dy, 0.0f, it->second.maxY);
+  for (const GridView& gv : grids_) {
+    if (!drag_.grid || !(gv.object == drag_.grid)) continue;
+    engine::SceneObject* o = gv.object.get();
+    if (engine::ScrollGrid* g = o ? o->component<engine::ScrollGrid>() : nullptr)
+      g->scrollBy(-dy / scale, gv.rect.height / scale, gv.children);
   }
 }
 
@@ -305,12 +294,13 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
           list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(it.texture)), a, b,
                         kPictureTopLeft, kPictureBottomRight, toColor(it.color));
         else
-          list.AddRectFilled(a, b, toColor(it.color), 8.0f * scale);
+          filledBox(list, a, b, toColor(it.color), 8.0f * scale);
         break;
       case ItemKind::Button: {
         const bool hovered = it.interactable && contains(it.hit, io.MousePos) && !pressed_;
         // Held under the pointer, or clicked in this frame or the last (a key, a scenario, a tap).
-        const bool down = it.interactable && (pressed_ == it.object || o->button()->pressed(frame));
+        const bool down =
+            it.interactable && (pressed_ == it.object || o->component<engine::Button>()->pressed(frame));
         engine::Color base = it.color;
         if (!it.interactable)
           base = {0.38f, 0.36f, 0.35f, 0.8f};
@@ -319,23 +309,23 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
         else if (hovered)
           base = shade(base, 1.15f);
         const float lift = down ? 0.0f : 4.0f * scale;  // a pressed button sinks onto its shadow
-        list.AddRectFilled({a.x, a.y + lift}, {b.x, b.y + lift}, IM_COL32(0, 0, 0, 110), 12.0f * scale);
-        list.AddRectFilled(a, b, toColor(base), 12.0f * scale);
-        list.AddRect(a, b, it.interactable ? theme::kButtonEdge : theme::kDisabled, 12.0f * scale, 0,
-                     std::max(1.0f, 2.0f * scale));
+        filledBox(list, {a.x, a.y + lift}, {b.x, b.y + lift}, IM_COL32(0, 0, 0, 110), 12.0f * scale);
+        filledBox(list, a, b, toColor(base), 12.0f * scale);
+        outlineBox(list, a, b, it.interactable ? theme::kButtonEdge : theme::kDisabled, 12.0f * scale,
+                   std::max(1.0f, 2.0f * scale));
         break;
       }
       case ItemKind::Slider: {
-        const engine::Slider* s = o->slider();
+        const engine::Slider* s = o->component<engine::Slider>();
         if (!s) break;
         const float span = s->maxValue - s->minValue;
         const float f = span > 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-        list.AddRectFilled(a, b, theme::kSliderBack, 4.0f * scale);
-        if (f > 0) list.AddRectFilled(a, {a.x + (b.x - a.x) * f, b.y}, toColor(it.color), 4.0f * scale);
+        filledBox(list, a, b, theme::kSliderBack, 4.0f * scale);
+        if (f > 0) filledBox(list, a, {a.x + (b.x - a.x) * f, b.y}, toColor(it.color), 4.0f * scale);
         break;
       }
       case ItemKind::Label: {
-        const engine::Label* l = o->label();
+        const engine::Label* l = o->component<engine::Label>();
         if (!l || l->text.empty()) break;
         ImFont* font = l->fontSize >= kTitleFontSize ? fonts_.title : fonts_.body;
         float size = std::clamp(static_cast<float>(l->fontSize), 4.0f, 400.0f) * scale;
@@ -345,8 +335,9 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
           size *= it.rect.width / ts.x;
           ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, l->text.c_str());
         }
-        const bool onButton = o->button() != nullptr;
-        const bool down = onButton && (pressed_ == it.object || o->button()->pressed(frame));
+        const bool onButton = o->component<engine::Button>() != nullptr;
+        const bool down =
+            onButton && (pressed_ == it.object || o->component<engine::Button>()->pressed(frame));
         const float sink = down ? 3.0f * scale : 0.0f;
         const float pad = 6.0f * scale;
         const float x = l->align == "left"    ? a.x + pad
@@ -354,7 +345,8 @@ void UiDrawer::drawItems(ImDrawList& list, float scale, long frame) {
                                               : a.x + (it.rect.width - ts.x) / 2;
         const ImVec2 at{x, a.y + (it.rect.height - ts.y) / 2 + sink};
         engine::Color c = it.color;
-        if (onButton && o->button() && !o->button()->interactable) c.a *= 0.5f;
+        if (onButton && o->component<engine::Button>() && !o->component<engine::Button>()->interactable)
+          c.a *= 0.5f;
         list.AddText(font, size, {at.x + 1.5f * scale, at.y + 1.5f * scale}, IM_COL32(0, 0, 0, 140),
                      l->text.c_str());
         list.AddText(font, size, at, toColor(c), l->text.c_str());
@@ -399,8 +391,8 @@ void UiDrawer::drawNotice(ImDrawList& list, const engine::Rect& screen, float sc
   const float padX = 28 * scale, padY = 14 * scale;
   const ImVec2 a{screen.width / 2 - ts.x / 2 - padX, screen.height * 0.82f - ts.y / 2 - padY};
   const ImVec2 b{screen.width / 2 + ts.x / 2 + padX, screen.height * 0.82f + ts.y / 2 + padY};
-  list.AddRectFilled(a, b, toColor(fromImU32(theme::kToastBack), alpha), (b.y - a.y) / 2);
-  list.AddRect(a, b, toColor(fromImU32(theme::kButtonEdge), alpha), (b.y - a.y) / 2, 0, 2.0f * scale);
+  filledBox(list, a, b, toColor(fromImU32(theme::kToastBack), alpha), (b.y - a.y) / 2);
+  outlineBox(list, a, b, toColor(fromImU32(theme::kButtonEdge), alpha), (b.y - a.y) / 2, 2.0f * scale);
   list.AddText(fonts_.body, size, {a.x + padX, a.y + padY}, toColor(fromImU32(theme::kText), alpha),
                notice_.c_str());
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/sdl/press_drag.h"
 #include "platform/sdl/ui_layout.h"
 #include "platform/sdl/ui_theme.h"
 
@@ -73,6 +74,8 @@ class UiDrawer {
   void layout(engine::SceneObject& object, engine::Rect parent, bool parentIsUi, ImVec4 clip, float screenH,
               const TextureLookup& textures);
   void handlePointer(engine::Engine& engine, float scale);
+  // The wheel and drags over scroll groups and grids.
+  void scroll(ImVec2 pointer, bool pointerValid, float scale);
   void drawItems(ImDrawList& list, float scale, long frame);
   void drawOverlay(engine::Engine& engine, ImDrawList& list, const TextureLookup& textures);
   void drawNotice(ImDrawList& list, const engine::Rect& screen, float scale);
@@ -94,11 +97,8 @@ class UiDrawer {
   std::vector<Item> items_;
   std::unordered_map<std::uint64_t, Scroll> scrolls_;
   std::vector<GridView> grids_;  // scroll grids the player scrolls, this frame
-  engine::ObjectRef draggingGrid_;
-  std::uint64_t dragging_ = 0;  // the scroll group being dragged
-  ImVec2 dragStart_{};
-  bool dragMoved_ = false;
-  engine::ObjectRef pressed_;  // the button under the pointer when it went down
+  PressDrag drag_;               // a press in a scroll group or grid, and whether it became a drag
+  engine::ObjectRef pressed_;    // the button under the pointer when it went down
   std::vector<std::size_t> overlayOrder_;
   std::string notice_;
   double noticeUntil_ = 0;

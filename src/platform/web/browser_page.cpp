@@ -96,6 +96,18 @@ bool addressAsks(const char* flag) { return addressAsksInPage(flag) != 0; }
 
 void firstFrameDrawn() { firstFrameInPage(); }
 
+namespace {
+bool (*gFrame)() = nullptr;
+void onDisplayFrame() {
+  if (!gFrame()) emscripten_cancel_main_loop();
+}
+}  // namespace
+
+void runEachDisplayFrame(bool (*frame)()) {
+  gFrame = frame;
+  emscripten_set_main_loop(onDisplayFrame, 0, false);
+}
+
 }  // namespace web
 
 // Called by the page when the clipboard took the shared text (1) or refused it (0).

@@ -26,5 +26,8 @@ bool storeRefused();
 bool addressAsks(const char* flag);
 // Tells the page that the game has drawn its first frame (the loading screen goes).
 void firstFrameDrawn();
+// Calls `frame` once each display frame of the page (requestAnimationFrame) until it returns false.
+// Returns at once: the page lives on after main.
+void runEachDisplayFrame(bool (*frame)());
 
 }  // namespace web

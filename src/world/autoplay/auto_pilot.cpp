@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/localhealth_player.h"
+#include "engine/math.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/flight_controller.h"
 #include "world/flight/flight_settings.h"

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "combat/enemy_health.h"
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/fireball.h"
 #include "world/flight/flight_settings.h"

@@ -1,6 +1,6 @@
 #include "world/flight/finish_guide.h"
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "state/tags.h"
 #include "world/flight/dragon_fire.h"
 #include "world/flight/mission_units.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 
 namespace world {
 
@@ -20,7 +21,7 @@ void Fireball::launch(engine::Vec3 from, engine::Vec3 towards) {
   direction = length > 1e-6f && std::isfinite(length) ? towards / length : object().forward();
   object().setPosition(from);
   object().setRotation(engine::lookRotation(direction));
-  if (auto* r = object().renderer()) r->enabled = true;
+  if (auto* r = object().component<engine::Renderer>()) r->enabled = true;
   flying = true;
   age = 0;
 }
@@ -29,7 +30,7 @@ void Fireball::park() {
   flying = false;
   age = 0;
   object().setPosition(parkedAt_);
-  if (auto* r = object().renderer()) r->enabled = false;
+  if (auto* r = object().component<engine::Renderer>()) r->enabled = false;
 }
 
 void Fireball::onFrame() {

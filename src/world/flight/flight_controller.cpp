@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/keys.h"
 #include "world/flight/mission_units.h"
 #include "world/flight/touch_controls.h"
@@ -76,7 +77,7 @@ bool FlightController::headingToNearestUnit(float& yaw) const {
 }
 
 void FlightController::onFrame() {
-  engine::RigidBody* rb = object().rigidBody();
+  engine::RigidBody* rb = object().component<engine::RigidBody>();
   if (!rb || rb->isKinematic) return;
   if (host().store().getInt(keys::CompleteFailed) == keys::kFailure) {
     if (!falling_) {

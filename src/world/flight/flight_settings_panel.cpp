@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "world/flight/flight_settings.h"
 
 namespace world {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 
 namespace world {
 
@@ -73,7 +74,7 @@ void ShakeSpring::onStarted() { rest = object().position(); }
 engine::Vec3 ShakeSpring::offset() const { return object().position() - rest; }
 
 void ShakeSpring::onFrame() {
-  engine::RigidBody* rb = object().rigidBody();
+  engine::RigidBody* rb = object().component<engine::RigidBody>();
   const float dt = host().time().deltaTime;
   if (!rb || rb->isKinematic || dt <= 0) return;
   engine::Vec3 off = offset();

@@ -9,7 +9,7 @@ bool isMissionUnit(const engine::SceneObject& o) {
   return o.compareTag(tags::vehicle) || o.compareTag(tags::heli) || o.compareTag(tags::ship);
 }
 
-std::vector<engine::ObjectRef> collectMissionUnits(const engine::Engine& host) {
+std::vector<engine::ObjectRef> collectMissionUnits(const engine::Host& host) {
   std::vector<engine::ObjectRef> units;
   host.forEachObject([&](engine::SceneObject& o) {
     if (isMissionUnit(o)) units.push_back(o.ref());

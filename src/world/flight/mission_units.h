@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 
 namespace world {
 
 bool isMissionUnit(const engine::SceneObject& o);
 // Every unit of the scene, active or not, in scene order (taken once, when a behaviour starts).
-std::vector<engine::ObjectRef> collectMissionUnits(const engine::Engine& host);
+std::vector<engine::ObjectRef> collectMissionUnits(const engine::Host& host);
 // The live unit nearest `at` across the ground (height left out), the first found on a tie; none when
 // no unit is alive. A unit straight above or below `at` has no direction and is passed over.
 engine::SceneObject* nearestLiveUnit(const std::vector<engine::ObjectRef>& units, engine::Vec3 at);

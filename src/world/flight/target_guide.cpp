@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 #include "state/tags.h"
 #include "world/flight/finish_guide.h"
 #include "world/flight/mission_units.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
 
 namespace world {
 

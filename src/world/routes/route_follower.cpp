@@ -3,8 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/behaviour.h"
 #include "engine/log.h"
+#include "engine/math.h"
 
 namespace world {
 

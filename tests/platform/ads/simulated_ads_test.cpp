@@ -164,7 +164,7 @@ TEST(SimulatedAds, GameStandsStillAndIsSilentWhileAFullScreenAdvertIsUp) {
   TestWorld w{{.physics = false, .audio = true}};
   engine::Engine& e = w.engine();
   engine::SceneObject& o = w.object("Music");
-  engine::AudioSource& music = o.addAudioSource();
+  engine::AudioSource& music = o.addComponent<engine::AudioSource>();
   music.clip = "collision";
   music.loop = true;
   w.frames(1);

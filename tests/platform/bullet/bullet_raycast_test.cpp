@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bullet_test_bodies.h"
+#include "engine/math.h"
 #include "platform/bullet/bullet_physics.h"
 
 namespace engine {

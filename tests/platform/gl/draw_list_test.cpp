@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/components.h"
+#include "engine/math.h"
 #include "support/allocation_counter.h"
 #include "support/test_world.h"
 
@@ -37,7 +38,7 @@ class DrawListTest : public ::testing::Test {
                     engine::Color colour = engine::Color::white(), const std::string& texture = "",
                     SceneObject* parent = nullptr) {
     SceneObject& o = world_.object(name, parent);
-    auto& r = o.addRenderer();
+    auto& r = o.addComponent<engine::Renderer>();
     r.mesh = mesh;
     r.material.color = colour;
     r.material.mainTexture = texture;
@@ -58,8 +59,8 @@ class DrawListTest : public ::testing::Test {
       SceneObject& a = look("BodyA", "dragon");
       SceneObject& b = look("BodyB", "dragon");
       SceneObject& own = look("Own", "dragon");
-      for (SceneObject* o : {&a, &b, &own}) o->renderer()->sharedMaterial = "DragonSkin";
-      static_cast<R&>(*own.renderer()).instance().mainTexture = "skin09";
+      for (SceneObject* o : {&a, &b, &own}) o->component<engine::Renderer>()->sharedMaterial = "DragonSkin";
+      static_cast<R&>(*own.component<engine::Renderer>()).instance().mainTexture = "skin09";
       static_cast<E&>(world_.engine()).sharedMaterial("DragonSkin").mainTexture = "skin05";
       build();
       ASSERT_EQ(drawCalls(), 2);
@@ -106,7 +107,7 @@ TEST_F(DrawListTest, WhatIsNotShownIsNotDrawn) {
   SceneObject& parent = world_.object("HiddenParent");
   look("UnderHidden", "box", engine::Color::white(), "", &parent);
   parent.setActive(false);
-  look("Disabled", "box").renderer()->enabled = false;
+  look("Disabled", "box").component<engine::Renderer>()->enabled = false;
   look("NoMesh", "");
   look("Unknown", "teapot");
   SceneObject& gone = look("Destroyed", "box");
@@ -169,7 +170,7 @@ TEST_F(DrawListTest, TheCameraThatDrawsHasTheHighestDepthAmongActiveOnes) {
     std::vector<SceneObject*> cams;
     for (std::size_t i = 0; i < c.depths.size(); ++i) {
       SceneObject& o = w.object("Cam" + std::to_string(i));
-      o.addCamera().depth = c.depths[i];
+      o.addComponent<engine::Camera>().depth = c.depths[i];
       o.setActive(c.active[i]);
       cams.push_back(&o);
     }
@@ -182,11 +183,11 @@ TEST_F(DrawListTest, TheCameraThatDrawsHasTheHighestDepthAmongActiveOnes) {
 TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
   testing_support::TestWorld w({.physics = false});
   SceneObject& cam = w.object("Cam");
-  cam.addCamera();
+  cam.addComponent<engine::Camera>();
   cam.setLocalPosition({0, 10, 0});
   const gl::CameraView v = gl::cameraView(cam, 1280, 720);
   auto ndc = [&](Vec3 p) {
-    const glm::vec4 c = v.viewProjection * glm::vec4(p, 1);
+    const glm::vec4 c = v.viewProjection * glm::vec4(engine::toGlm(p), 1);
     return glm::vec3(c) / c.w;
   };
   const glm::vec3 ahead = ndc({0, 10, 20}), right = ndc({5, 10, 20}), above = ndc({0, 15, 20});
@@ -200,7 +201,7 @@ TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
 
 TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
   SceneObject& cam = world_.object("Cam");
-  cam.addCamera();
+  cam.addComponent<engine::Camera>();
   look("Ahead", "box").setLocalPosition({0, 0, 20});
   look("Behind", "box").setLocalPosition({0, 0, -20});
   look("FarLeft", "truck").setLocalPosition({-200, 0, 20});
@@ -225,16 +226,16 @@ TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
   unit.setLocalPosition({5, 0, 0});
   SceneObject& bar = world_.object("HealthBar", &unit);
   bar.setLocalPosition({0, 3, 0});
-  auto& s = bar.addSlider();
+  auto& s = bar.addComponent<engine::Slider>();
   s.value = 25;
   SceneObject& canvas = world_.object("Canvas");
   canvas.addComponent<engine::UiRect>();
-  world_.object("PlayerHealth", &world_.object("Panel", &canvas)).addSlider();
+  world_.object("PlayerHealth", &world_.object("Panel", &canvas)).addComponent<engine::Slider>();
   SceneObject& own = world_.object("OwnRect");
-  own.addSlider();
+  own.addComponent<engine::Slider>();
   own.addComponent<engine::UiRect>();
   SceneObject& off = world_.object("InactiveBar");
-  off.addSlider();
+  off.addComponent<engine::Slider>();
   off.setActive(false);
   build();
   EXPECT_TRUE(gl::isWorldSpaceBar(bar));
@@ -254,7 +255,7 @@ TEST_F(DrawListTest, BarFractionStaysInRangeForOddSliders) {
       {0, 100, 100, 1}, {0, 100, -20, 0}, {50, 50, 50, 0}, {0, 100, 150, 1}, {-100, 100, 0, 0.5f}};
   for (const Case& c : cases) {
     SceneObject& o = world_.object("Bar");
-    auto& s = o.addSlider();
+    auto& s = o.addComponent<engine::Slider>();
     s.minValue = c.min, s.maxValue = c.max, s.value = c.value;
     build();
     ASSERT_EQ(list_.bars().size(), 1u);
@@ -265,7 +266,7 @@ TEST_F(DrawListTest, BarFractionStaysInRangeForOddSliders) {
 
 TEST_F(DrawListTest, LinesKeepTheirTwoPoints) {
   SceneObject& laser = world_.object("Laser");
-  auto& l = laser.addLineRenderer();
+  auto& l = laser.addComponent<engine::LineRenderer>();
   l.setPosition(0, {1, 2, 3});
   l.setPosition(1, {1, 2, 5003});
   l.color = {1, 0, 0, 1};
@@ -304,7 +305,7 @@ TEST_F(DrawListTest, AnAnimatorsSpeedSetsTheWingBeat) {
                         {true, "Speed", NAN, 1}};
   for (const Case& c : cases) {
     SceneObject& d = look("Dragon", "dragon");
-    if (c.animator) d.addAnimator().setFloat(c.key, c.value);
+    if (c.animator) d.addComponent<engine::Animator>().setFloat(c.key, c.value);
     build();
     ASSERT_EQ(list_.instances().size(), 1u);
     EXPECT_FLOAT_EQ(list_.instances()[0].params[2], c.speed) << c.key << " " << c.value;
@@ -315,8 +316,8 @@ TEST_F(DrawListTest, AnAnimatorsSpeedSetsTheWingBeat) {
 TEST_F(DrawListTest, ASteadyFrameAllocatesNothing) {
   for (int i = 0; i < 500; ++i)
     look("O" + std::to_string(i), i % 2 ? "truck" : "explosion", {1, 1, 1, 1}, "skin03");
-  world_.object("Bar").addSlider();
-  world_.object("Line").addLineRenderer();
+  world_.object("Bar").addComponent<engine::Slider>();
+  world_.object("Line").addComponent<engine::LineRenderer>();
   build();
   build();
   world_.frames(1);

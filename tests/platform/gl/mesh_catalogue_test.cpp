@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/math.h"
+
 namespace {
 
 using engine::Vec3;

@@ -28,14 +28,14 @@ class SceneRendererGl : public ::testing::Test {
   }
   SceneObject& camera(Vec3 at, Vec3 eulerDegrees, float depth) {
     SceneObject& c = world_.object("Camera" + std::to_string(cameras_++));
-    c.addCamera().depth = depth;
+    c.addComponent<engine::Camera>().depth = depth;
     c.setLocalPosition(at);
     c.setLocalEulerAngles(eulerDegrees);
     return c;
   }
   SceneObject& box(Vec3 at, engine::Color colour, const std::string& texture = "") {
     SceneObject& o = world_.object("Box");
-    auto& r = o.addRenderer();
+    auto& r = o.addComponent<engine::Renderer>();
     r.mesh = "box";
     r.material.color = colour;
     r.material.mainTexture = texture;
@@ -107,7 +107,7 @@ TEST_F(SceneRendererGl, ASkinShowsAndABrokenTextureDrawsUntexturedWithALogLine) 
   SceneObject& b = box({0, 1, 4}, {1, 1, 1, 1});
   draw();
   const Rgb plain = at(kW / 2, kH / 2);
-  b.renderer()->material.mainTexture = "skin03";  // black with red spots
+  b.component<engine::Renderer>()->material.mainTexture = "skin03";  // black with red spots
   draw();
   const Rgb skinned = at(kW / 2, kH / 2);
   EXPECT_LT(skinned.g + 40, plain.g);
@@ -123,7 +123,7 @@ TEST_F(SceneRendererGl, ASkinShowsAndABrokenTextureDrawsUntexturedWithALogLine) 
   EXPECT_TRUE(engine::Log::contains("broken.png"));
   EXPECT_EQ(other.textureId("missing"), 0u);
   EXPECT_TRUE(engine::Log::contains("missing.png"));
-  b.renderer()->material.mainTexture = "broken";
+  b.component<engine::Renderer>()->material.mainTexture = "broken";
   world_.frames(1);
   window_.begin();
   other.draw(world_.engine(), kW, kH);

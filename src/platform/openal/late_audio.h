@@ -13,12 +13,14 @@
 
 #include "engine/audio_backend.h"
 
-namespace app {
+namespace engine {
 
 class LateAudio final : public engine::AudioBackend {
  public:
   using Device = std::unique_ptr<engine::AudioBackend>;
   explicit LateAudio(std::future<Device> device) : pending_(std::move(device)) {}
+  // Starts opening the default output device (OpenALAudio::openDevice) on a helper thread.
+  static std::future<Device> openDefaultDevice();
   ~LateAudio() override;
 
   // True once the device has been taken over (false for good when there was none).
@@ -58,4 +60,4 @@ class LateAudio final : public engine::AudioBackend {
   bool masterPaused_ = false;
 };
 
-}  // namespace app
+}  // namespace engine

@@ -1,6 +1,6 @@
 // Sound on a device that arrives after the game has started: what was set up before it comes is
 // made on it (clips, voices, gains, looping clips, the listener), on a real OpenAL loopback device.
-#include "app/late_audio.h"
+#include "platform/openal/late_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ const std::string kClip = std::string(KORVALEN_ASSETS_DIR) + "/sounds/click.wav"
 
 TEST(LateAudioTest, WhatWasSetUpBeforeTheDeviceCameIsMadeOnIt) {
   engine::Log::setEcho(false);
-  std::promise<app::LateAudio::Device> opened;
-  app::LateAudio audio(opened.get_future());
+  std::promise<engine::LateAudio::Device> opened;
+  engine::LateAudio audio(opened.get_future());
   std::string error;
   const engine::ClipId clip = audio.loadClip(kClip, error);
   ASSERT_NE(clip, 0u) << error;
@@ -46,8 +46,8 @@ TEST(LateAudioTest, WhatWasSetUpBeforeTheDeviceCameIsMadeOnIt) {
 }
 
 TEST(LateAudioTest, NoDeviceRunsSilentWithoutFaults) {
-  std::promise<app::LateAudio::Device> opened;
-  app::LateAudio audio(opened.get_future());
+  std::promise<engine::LateAudio::Device> opened;
+  engine::LateAudio audio(opened.get_future());
   std::string error;
   const engine::VoiceId v = audio.createVoice();
   opened.set_value(nullptr);

@@ -1,11 +1,16 @@
-#include "app/late_audio.h"
+#include "platform/openal/late_audio.h"
 
 #include <vector>
 
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "platform/openal/openal_audio.h"
 
-namespace app {
+namespace engine {
+
+std::future<LateAudio::Device> LateAudio::openDefaultDevice() {
+  return std::async(std::launch::async, [] { return Device(OpenALAudio::openDevice()); });
+}
 
 LateAudio::~LateAudio() {
   // The opening thread must finish before we go; what it opened is closed with us.
@@ -126,4 +131,4 @@ void LateAudio::update() {
   if (device_) device_->update();
 }
 
-}  // namespace app
+}  // namespace engine
