@@ -94,7 +94,9 @@ try {
     const p = await soak.newPage();
     const cdp = await soak.newCDPSession(p);
     await cdp.send('Performance.enable');
+    // Measured after a garbage collection, so that what is left is what the page holds.
     const memory = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
       const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
       const wasm = await p.evaluate(() => (typeof HEAP8 !== 'undefined' ? HEAP8.length : Module.HEAP8 ? Module.HEAP8.length : 0));
       return {jsHeapMB: m.JSHeapUsedSize / 1e6, wasmMB: wasm / 1e6};

@@ -1,8 +1,9 @@
 // The browser playtest of the web build: Debian's Chromium, headless (WebGL 2 on SwiftShader), as a
 // phone held sideways (844x390 points, 3 pixels a point, touch). A new player taps splash -> menu ->
 // PLAY -> SELECT -> level 1, flies it with a finger on the on-screen climb stick (down, for the dive)
-// and then holds FIRE until the success panel; the page is reloaded and the menu shows the 100 cash
-// the mission paid; offline, the page starts again from the service worker's cache; held upright,
+// and then holds FIRE until the success panel; the tab is killed a moment later and a new one shows
+// the 100 cash the mission paid in the menu; offline, a reload starts the page from the service
+// worker's cache, the cash still there; held upright,
 // the page shows the "turn your phone" screen. A player in a tab whose browser refuses IndexedDB (a
 // private window, no quota) is told so in one line and plays on; SHARE puts the link on the
 // clipboard and says so, RATE opens the store page in a new tab. A player who leaves the tab during
@@ -58,15 +59,21 @@ class Player {
       return route.abort();
     });
     if (before) await before(this.context);
+    await this.openPage(url);
+  }
+  // A new tab of the same browser profile at `url`.
+  async openPage(url) {
+    this.since = this.log.length;
     this.page = await this.context.newPage();
     this.page.on('console', (m) => this.log.push(m.text()));
     this.page.on('pageerror', (e) => this.log.push('page error: ' + e.message));
     this.cdp = await this.context.newCDPSession(this.page);
     await this.page.goto(url);
   }
+  // Waits for a log line of the page opened (or reloaded) last.
   async waitLog(text, seconds) {
     const end = Date.now() + seconds * 1000;
-    for (let seen = 0; Date.now() < end; await sleep(100)) {
+    for (let seen = this.since || 0; Date.now() < end; await sleep(100)) {
       for (; seen < this.log.length; ++seen)
         if (this.log[seen].includes(text)) return true;
     }
@@ -128,7 +135,8 @@ class Player {
   }
 }
 
-// One new player from the splash to the success panel, then the reload. Throws on a failure.
+// One new player from the splash to the success panel, then the killed tab and the offline reload.
+// Throws on a failure.
 async function playLevelOne(browser, url, name) {
   const p = new Player(browser, name);
   try {
@@ -186,19 +194,24 @@ async function playLevelOne(browser, url, name) {
     await p.waitLog('mission: success panel shown', 10);
     await sleep(1000);
     await p.shot('7-success');
-    // The store syncs at most a second after the commit; then a reload finds the cash in the menu.
+    // The store is written to IndexedDB at most a second after the commit: the tab is then killed
+    // (its page crashes, so no pagehide writes it), and a new tab finds the cash in the menu.
     await sleep(1500);
-    p.log.push('playtest: reload');
-    await p.page.reload();
+    p.log.push('playtest: the tab killed');
+    const crashed = new Promise((done) => p.page.once('crash', done));
+    p.cdp.send('Page.crash').catch(() => {});  // answered by no one: the page is gone
+    await Promise.race([crashed, sleep(10000)]);
+    await p.page.close().catch(() => {});
+    await p.openPage(url + '?ads=off&debug=1');
     await p.waitLog('window: first frame drawn', 60);
     await p.waitColour(PLAY, 30);
     await sleep(500);
-    await p.shot('8-menu-after-reload');
+    await p.shot('8-menu-new-tab');
     const installed = await p.page.evaluate(async () => {
       const r = await navigator.serviceWorker.ready;
       return !!r.active;
     });
-    if (!installed) throw new Error('the service worker is not active after the reload');
+    if (!installed) throw new Error('the service worker is not active in the new tab');
     // The browser finds the page installable to the home screen: its manifest, icons and worker.
     const manifest = await p.cdp.send('Page.getAppManifest');
     if (manifest.errors.length) throw new Error('the manifest: ' + JSON.stringify(manifest.errors));
@@ -209,6 +222,7 @@ async function playLevelOne(browser, url, name) {
     // With no network the page starts from the service worker's cache.
     await p.context.setOffline(true);
     p.log.push('playtest: offline reload');
+    p.since = p.log.length;
     await p.page.reload();
     await p.waitLog('window: first frame drawn', 60);
     await p.waitColour(PLAY, 30);
@@ -324,7 +338,7 @@ try {
   for (let attempt = 1; attempt <= attempts; ++attempt) {
     try {
       await playLevelOne(browser, url, `player${attempt}`);
-      console.log(`web playtest: level 1 won with touch, the cash kept over a reload, offline start (attempt ${attempt})`);
+      console.log(`web playtest: level 1 won with touch, the cash kept over a killed tab, offline start (attempt ${attempt})`);
       code = 0;
       break;
     } catch (e) {
