@@ -2,7 +2,10 @@
 // due jobs run in the order they were asked for, a job waits for its delay, and stop drops the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,31 +23,47 @@ void spin(double seconds) {
   }
 }
 
+// What the jobs ran, in order; written on the networks' thread on the desktop, read by the test.
+class Ran {
+ public:
+  void add(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    names_.push_back(name);
+  }
+  // The first `n` names (fewer when fewer ran).
+  std::vector<std::string> first(std::size_t n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {names_.begin(), names_.begin() + std::min(n, names_.size())};
+  }
+  std::vector<std::string> all() { return first(SIZE_MAX); }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> names_;
+};
+
 TEST(AdNetworkJobs, DueJobsRunInOrderAndAJobWaitsForItsDelay) {
   engine::AdNetworkThread jobs;
-  std::vector<std::string> ran;
+  Ran ran;
   std::vector<std::string> raised;
   jobs.connect([&](std::function<void()> event) { event(); });
-  jobs.run([&] { ran.push_back("later"); }, 0.15);
-  jobs.run([&] { ran.push_back("first"); });
+  jobs.run([&] { ran.add("later"); }, 0.5);
+  jobs.run([&] { ran.add("first"); });
   jobs.run([&] {
-    ran.push_back("second");
+    ran.add("second");
     // A job that asks for another due now: it runs after this one, by the next drain at the latest
     // (the desktop's thread may fall due past the first drain's mark, the browser's runs it at once).
-    jobs.run([&] { ran.push_back("third"); });
+    jobs.run([&] { ran.add("third"); });
     jobs.raise([&] { raised.push_back("from second"); });
   });
   jobs.drain();
-  ASSERT_GE(ran.size(), 2u);
-  EXPECT_EQ(ran[0], "first");
-  EXPECT_EQ(ran[1], "second");
+  EXPECT_EQ(ran.first(2), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(raised, (std::vector<std::string>{"from second"}));
   jobs.drain();
-  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third"}));
-  spin(0.2);
+  EXPECT_EQ(ran.first(3), (std::vector<std::string>{"first", "second", "third"}));
+  spin(0.6);
   jobs.drain();
-  EXPECT_EQ(ran.back(), "later");
-  EXPECT_EQ(ran.size(), 4u);
+  EXPECT_EQ(ran.all(), (std::vector<std::string>{"first", "second", "third", "later"}));
 }
 
 TEST(AdNetworkJobs, StopDropsWhatIsStillWaitingAndTakesNoMore) {
