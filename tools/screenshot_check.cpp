@@ -12,6 +12,9 @@
 //                                  element that must not be there (a locked level drawn as open)
 //   varied X0 Y0 X1 Y1 [P]         at least P% (default 2) of the region differs from the region's own
 //                                  most common colour: something (text, a bar) is drawn there
+//   darker X0 Y0 X1 Y1 X0 Y0 X1 Y1 R
+//                                  the first region's mean brightness is at most R (0 to 1) times the
+//                                  second's: a shadow on the ground beside the same ground in the sun
 // Prints one line per check; exits 0 when all held, 1 when one failed, 2 on a bad command line.
 #include <stb_image.h>
 
@@ -72,6 +75,18 @@ double share(const Picture& p, const Region& r, const std::array<int, 3>& colour
       if (near(p.at(x, y), colour, tol) == matching) ++hits;
     }
   return total ? 100.0 * hits / total : 0.0;
+}
+
+// Mean of the three channels over the region, 0 to 255.
+double brightness(const Picture& p, const Region& r) {
+  double sum = 0;
+  long n = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x, ++n) {
+      const auto c = p.at(x, y);
+      sum += (c[0] + c[1] + c[2]) / 3.0;
+    }
+  return n ? sum / double(n) : 0.0;
 }
 
 }  // namespace
@@ -140,6 +155,17 @@ int main(int argc, char** argv) {
       const bool held = got >= want;
       std::printf("%s: varied in [%d,%d)-[%d,%d): %.1f%% differs (want %g%%)\n", held ? "ok" : "FAIL", r.x0,
                   r.y0, r.x1, r.y1, got, want);
+      ok = ok && held;
+    } else if (check == "darker") {
+      Region a{}, b{};
+      double ratio = 0;
+      if (!region(i, a) || !region(i, b) || i >= argc || !number(argv[i++], 0, 1, ratio))
+        return std::fprintf(stderr, "screenshot_check: darker needs two regions and a ratio from 0 to 1\n"),
+               2;
+      const double da = brightness(p, a), db = brightness(p, b);
+      const bool held = db > 0 && da <= ratio * db;
+      std::printf("%s: darker [%d,%d)-[%d,%d) %.1f against [%d,%d)-[%d,%d) %.1f (want at most %g times)\n",
+                  held ? "ok" : "FAIL", a.x0, a.y0, a.x1, a.y1, da, b.x0, b.y0, b.x1, b.y1, db, ratio);
       ok = ok && held;
     } else {
       std::fprintf(stderr, "screenshot_check: unknown check '%s'\n", check.c_str());

@@ -1,10 +1,14 @@
 // The heaviest mission a player can reach, drawn: layout index 31 (level 32: 25 road vehicles, 15
 // helicopters, 7 boats) set up by the mission itself, the dragon held over a launcher, 20 homing
-// missiles in flight and their blasts on screen, at 1280x720 on whatever GL the display offers (Mesa's
-// software renderer under xvfb-run). Prints p50, p99 and max frame time, draw calls and mallocs per
-// frame; `--screenshot FILE` also writes the last frame as a PNG; `--scene NAME` only draws that scene.
+// missiles kept in flight and every blast they make left to its own 8 s (as in the game: the barrage
+// piles them up round the dragon), at 1280x720 on whatever GL the display offers (Mesa's software
+// renderer under xvfb-run), at the medium quality unless `--quality low|medium|high` says otherwise.
+// Prints p50, p99 and max frame time, draw calls, objects, triangles and particles a frame, and mallocs
+// per frame; `--screenshot FILE` also writes the last frame as a PNG; `--scene NAME` only draws that
+// scene.
 //
-//   xvfb-run -a build/bench/render/korvalen_render_bench [--frames N] [--screenshot FILE [--close-up]]
+//   xvfb-run -a build/bench/render/korvalen_render_bench [--frames N] [--quality Q]
+//                                                        [--screenshot FILE [--close-up]]
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "engine/log.h"
 #include "menu/gui_managers.h"
 #include "platform/gl/scene_renderer.h"
+#include "state/keys.h"
 #include "support/allocation_counter.h"
 #include "support/hidden_gl_window.h"
 #include "support/test_world.h"
@@ -74,17 +79,29 @@ int main(int argc, char** argv) {
   const char* screenshot = nullptr;
   bool closeUp = false;
   const char* sceneOnly = nullptr;
+  engine::RenderQuality quality = engine::RenderQuality::Medium;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::clamp(std::atoi(argv[++i]), 10, 100000);
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc) {
+      const std::string q = argv[++i];
+      if (q != "low" && q != "medium" && q != "high") {
+        std::fprintf(stderr, "render bench: --quality is low, medium or high\n");
+        return 2;
+      }
+      quality = q == "low"    ? engine::RenderQuality::Low
+                : q == "high" ? engine::RenderQuality::High
+                              : engine::RenderQuality::Medium;
     } else if (std::strcmp(argv[i], "--close-up") == 0) {
       closeUp = true;
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneOnly = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--screenshot FILE [--close-up]] [--scene NAME]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--frames N] [--quality low|medium|high] [--screenshot FILE [--close-up]] "
+                   "[--scene NAME]\n",
                    argv[0]);
       return 2;
     }
@@ -97,6 +114,9 @@ int main(int argc, char** argv) {
   }
   bench_support::QuietGame game("bench-render", false);
   engine::Engine& e = game.engine();
+  // The setting as a player's choice: the scene's keeper reads it from the store every frame.
+  e.store().setInt(keys::renderQuality, int(quality));
+  e.system().renderQuality = quality;
   gl::SceneRenderer renderer;
   if (!renderer.init(app::HeadlessHost::builtInAssets())) {
     std::fprintf(stderr, "render bench: the renderer did not start\n");
@@ -122,15 +142,6 @@ int main(int argc, char** argv) {
   }
 
   bench_support::MissileBarrage barrage(e);
-  // Blasts are left to the scene's end; the bench keeps the newest few so every frame shows some.
-  std::vector<engine::ObjectRef> blasts;
-  auto keepFewBlasts = [&] {
-    blasts.clear();
-    e.forEachObject([&](engine::SceneObject& o) {
-      if (o.parent() == nullptr && o.name() == "MissileBlast") blasts.push_back(o.ref());
-    });
-    for (std::size_t i = 0; i + 4 < blasts.size(); ++i) e.destroy(blasts[i]);
-  };
   // One unit's own explosion stays on screen throughout.
   bool shownExplosion = false;
   e.forEachObject([&](engine::SceneObject& o) {
@@ -143,7 +154,6 @@ int main(int argc, char** argv) {
   auto step = [&] {
     barrage.hold();
     barrage.keepInFlight(kMissiles);
-    keepFewBlasts();
     e.frame(1.0f / 60.0f);
     barrage.topUp();
   };
@@ -163,7 +173,8 @@ int main(int argc, char** argv) {
   renderMs.reserve(std::size_t(frames));
   std::size_t renderAllocations = 0, frameAllocations = 0;
   const double cpu0 = processCpuMs();
-  long drawCalls = 0, objects = 0, triangles = 0;
+  long drawCalls = 0, objects = 0, triangles = 0, particles = 0;
+  int blastsMost = 0;
   int maxDrawCalls = 0;
   for (int i = 0; i < frames; ++i) {
     const std::size_t a0 = testing_support::allocationCount();
@@ -180,7 +191,14 @@ int main(int argc, char** argv) {
     drawCalls += s.drawCalls;
     objects += s.objectsDrawn;
     triangles += s.triangles;
+    particles += s.particles;
     maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
+    if (i % 60 == 0) {
+      int blasts = 0;
+      e.forEachObject(
+          [&](engine::SceneObject& o) { blasts += o.parent() == nullptr && o.name() == "MissileBlast"; });
+      blastsMost = std::max(blastsMost, blasts);
+    }
   }
   const double cpuPerFrame = (processCpuMs() - cpu0) / double(frames);
   if (screenshot != nullptr) {
@@ -215,8 +233,12 @@ int main(int argc, char** argv) {
               f.p50, f.p99, f.max, f.mean, 1000.0 / f.mean);
   std::printf("  drawing only:              p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.p50, r.p99, r.max);
   std::printf("  CPU time per frame, all threads: %.2f ms\n", cpuPerFrame);
-  std::printf("  per frame: %.1f draw calls (max %d), %.0f objects, %.0f triangles\n", double(drawCalls) / n,
-              maxDrawCalls, double(objects) / n, double(triangles) / n);
+  static const char* const kQualityNames[] = {"low", "medium", "high"};
+  std::printf("  quality %s, %d samples a pixel; up to %d blasts on the map at once\n",
+              kQualityNames[int(quality)], renderer.stats().samples, blastsMost);
+  std::printf("  per frame: %.1f draw calls (max %d), %.0f objects, %.0f triangles, %.0f particles\n",
+              double(drawCalls) / n, maxDrawCalls, double(objects) / n, double(triangles) / n,
+              double(particles) / n);
   std::printf("  mallocs per frame: %.3f while drawing, %.3f in the whole frame (%s)\n",
               double(renderAllocations) / n, double(frameAllocations) / n,
               testing_support::countsMalloc() ? "every malloc counted" : "operator new only");

@@ -57,6 +57,7 @@ class Engine final : public Host {
   Random& random() override { return random_; }
   InputState& input() override { return input_; }
   SystemServices& system() override { return system_; }
+  const SystemServices& system() const { return system_; }
   Overlay& overlay() override { return overlay_; }
   Settings& settings() override { return settings_; }
   SceneLibrary& library() override { return *library_; }

@@ -15,10 +15,18 @@ struct SharedLink {
   std::string link;
 };
 
+// How much the renderer draws (shadows, anti-aliasing, particle density, draw distance).
+enum class RenderQuality { Low = 0, Medium = 1, High = 2 };
+
 class SystemServices {
  public:
   int screenWidth = 1280;
   int screenHeight = 720;
+  // Set by the game from the player's choice (or its first-run measure); read by the renderer.
+  RenderQuality renderQuality = RenderQuality::Medium;
+  // True where frame times are the real time between drawn frames (a window), false where frames are
+  // stepped at a fixed time (headless), so the game only measures what it can.
+  bool realFrameTimes = false;
 
   // Opens an https address with the system's browser (never through a shell). Anything else is
   // refused with a warning, and false returned.

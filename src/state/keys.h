@@ -35,6 +35,8 @@ inline constexpr int kSecondRoster = 20;
 inline constexpr const char* flightInvertPitch = "flightInvertPitch";    // 1 = stick back dives
 inline constexpr const char* flightSensitivity = "flightSensitivity";    // float, 0.25 to 3; 1 by default
 inline constexpr const char* flightAimAssistOff = "flightAimAssistOff";  // 1 = no aim assist
+// Graphics quality: 0 low, 1 medium, 2 high; missing until the first run has measured its frames.
+inline constexpr const char* renderQuality = "renderQuality";
 
 // This device's drawing: the adaptive resolution's last scale of the 3D world (float, 0.35 to 1),
 // where the next start begins (the browser build).

@@ -166,6 +166,7 @@ def control_settings():
         "invertLabel": f"{panel_path}/InvertPitch",
         "assistLabel": f"{panel_path}/AimAssist",
         "sensitivityLabel": f"{panel_path}/Sensitivity",
+        "qualityLabel": f"{panel_path}/Quality",
     }], "children": [
         label("Title", "CONTROLS", 44, layout=centred(560, 70, 0, -250)),
         # What the on-screen controls do (the left stick steers, the right one climbs and dives), and
@@ -179,8 +180,10 @@ def control_settings():
         setting("SensitivityDown", "-", "sensitivityDown", centred(80, 60, -220, 134)),
         label("Sensitivity", "SENSITIVITY: 1.00", 28, layout=centred(340, 60, 0, 134)),
         setting("SensitivityUp", "+", "sensitivityUp", centred(80, 60, 220, 134)),
-        button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 64, 0, 222)),
-    ]}, centred(600, 600), PANEL_COLOR)
+        # Graphics: low, medium, high in turn (shadows, anti-aliasing, effects, draw distance).
+        setting("Quality", "QUALITY: MEDIUM", "stepQuality", centred(440, 60, 0, 206)),
+        button("Close", "CLOSE", "Roster", "setingbtns", "controlss", centred(300, 64, 0, 280)),
+    ]}, centred(600, 680), PANEL_COLOR)
     toggle = button("ControlsButton", "CONTROLS", "Roster", "setingbtns", "controlss",
                     rect((1, 0), (1, 0), (-330, 70), (-130, 140)))
     return toggle, panel
@@ -306,7 +309,9 @@ def add_flow(scene):
             "paused": "Canvas/Paused",
             "failedtext": "Canvas/FailedText",
             "completedtext": "Canvas/CompletedText",
-        }, {"type": "completepenals"}]},
+        }, {"type": "completepenals"},
+            # Keeps the renderer at the player's graphics quality (measured on the first run).
+            {"type": "RenderQualityKeeper"}]},
         {"name": "Finish", "tag": "Finish", "position": vec(*FINISH_AT),
          "components": [{"type": "Renderer", "mesh": "box", "color": vec(1, 0.8, 0.1, 0.5)},
                         {"type": "BoxCollider", "size": vec(24, 24, 24), "trigger": True}]},

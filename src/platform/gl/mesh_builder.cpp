@@ -49,6 +49,49 @@ void MeshBuilder::emit(Vec3 p, Vec3 n, Vec3 faceNormal) {
   mesh_.vertices.push_back(v);
 }
 
+std::uint32_t MeshBuilder::vertex(Vec3 p, Vec3 normal) {
+  p = rotation_ * p;
+  normal = rotation_ * normal;
+  const auto index = static_cast<std::uint32_t>(mesh_.vertices.size());
+  emit(p, normal, normal);
+  return index;
+}
+
+void MeshBuilder::indexTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+}
+
+void MeshBuilder::loft(const std::vector<Ring>& rings, int segments, Paint back, Paint belly,
+                       float bellyBelow) {
+  if (rings.size() < 2 || segments < 3) return;
+  const Paint kept = paint_;
+  const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
+  const auto perRing = static_cast<std::uint32_t>(segments + 1);  // the seam is doubled for the skin
+  for (const Ring& r : rings)
+    for (int j = 0; j <= segments; ++j) {
+      const float a = 2.0f * kPi * float(j) / float(segments);
+      const float c = std::cos(a), s = std::sin(a);
+      const Vec3 p{r.halfWidth * c, r.y + r.halfHeight * s, r.z};
+      // The ellipse's outward normal.
+      const Vec3 n =
+          glm::normalize(Vec3{c / std::max(r.halfWidth, 1e-3f), s / std::max(r.halfHeight, 1e-3f), 0});
+      paint_ = s < -bellyBelow ? belly : back;
+      vertex(p, n);
+      // The skin wraps round the body and runs along it, so its pattern is not smeared on the curve.
+      Vertex& v = mesh_.vertices.back();
+      v.uv[0] = float(j) / float(segments) * 6.0f * uvScale_;
+      v.uv[1] = r.z * uvScale_;
+    }
+  for (std::uint32_t i = 0; i + 1 < rings.size(); ++i)
+    for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
+      const std::uint32_t a = first + i * perRing + j, b = a + 1, c = a + perRing + 1, d = a + perRing;
+      // Seen from outside, counter-clockwise; the rings run along +z.
+      indexTriangle(a, b, c);
+      indexTriangle(a, c, d);
+    }
+  paint_ = kept;
+}
+
 void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
   a = rotation_ * a, b = rotation_ * b, c = rotation_ * c;
   Vec3 n = glm::cross(b - a, c - a);

@@ -59,6 +59,16 @@ class MeshBuilder {
   // A flat square in the xz plane facing up.
   void plane(engine::Vec3 centre, float sizeX, float sizeZ);
 
+  // A vertex of a smooth surface (its own normal, shared by the triangles that name its index).
+  std::uint32_t vertex(engine::Vec3 p, engine::Vec3 normal);
+  void indexTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+  // A smooth tube along z through rings of ellipses (centre y, half width, half height at each z),
+  // `segments` corners round; the colour below `bellyBelow` (of the half height) takes `belly`.
+  struct Ring {
+    float z, halfWidth, halfHeight, y;
+  };
+  void loft(const std::vector<Ring>& rings, int segments, Paint back, Paint belly, float bellyBelow);
+
   MeshData take() { return std::move(mesh_); }
   const MeshData& mesh() const { return mesh_; }
 

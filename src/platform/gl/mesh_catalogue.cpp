@@ -1,6 +1,9 @@
 #include "platform/gl/mesh_catalogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 namespace gl {
 
@@ -25,16 +28,17 @@ CatalogueMesh make(std::string name, MeshBuilder& b, MeshPass pass = MeshPass::S
 }
 
 // A wing membrane on one side (side +1 right, -1 left), seen from both faces, swinging about a hinge
-// beside the shoulder.
+// beside the shoulder: an arm to the wrist, three fingers fanning back from it, and the skin between
+// them scalloped in to the body.
 void wing(MeshBuilder& b, float side, Paint bone, Paint skin) {
-  const float hinge = 0.8f;
+  const float hinge = 0.75f;
   b.setFlap(1, hinge);
-  const Vec3 shoulder{side * hinge, 0.55f, 0.9f};
-  const Vec3 elbow{side * 2.8f, 1.1f, 0.4f};
-  const Vec3 tip{side * 5.6f, 1.3f, -0.6f};
-  const Vec3 f1{side * 4.6f, 0.9f, -2.0f};
-  const Vec3 f2{side * 3.0f, 0.7f, -2.4f};
-  const Vec3 root{side * hinge, 0.5f, -1.6f};
+  const Vec3 shoulder{side * hinge, 0.75f, 1.0f};
+  const Vec3 wrist{side * 2.7f, 1.3f, 0.5f};
+  const Vec3 tips[3] = {{side * 5.6f, 1.45f, -0.9f}, {side * 4.8f, 1.1f, -2.6f}, {side * 3.4f, 0.8f, -3.2f}};
+  const Vec3 between[2] = {{side * 4.6f, 1.15f, -1.7f}, {side * 3.8f, 0.9f, -2.7f}};
+  const Vec3 root{side * hinge, 0.55f, -1.9f};
+  const Vec3 trailing{side * 2.3f, 0.7f, -2.5f};
   auto twoSided = [&](Vec3 a, Vec3 c, Vec3 d) {
     if (side > 0) {
       b.triangle(a, c, d);
@@ -45,64 +49,96 @@ void wing(MeshBuilder& b, float side, Paint bone, Paint skin) {
     }
   };
   b.setPaint(skin);
-  twoSided(shoulder, elbow, root);
-  twoSided(elbow, f2, root);
-  twoSided(elbow, f1, f2);
-  twoSided(elbow, tip, f1);
-  // The arm bone along the leading edge.
+  twoSided(shoulder, wrist, root);
+  twoSided(wrist, tips[0], between[0]);
+  twoSided(wrist, between[0], tips[1]);
+  twoSided(wrist, tips[1], between[1]);
+  twoSided(wrist, between[1], tips[2]);
+  twoSided(wrist, tips[2], trailing);
+  twoSided(wrist, trailing, root);
+  // The arm and the fingers along the membrane's ribs.
   b.setPaint(bone);
-  b.taperedBox((shoulder + elbow) * 0.5f, {std::abs(elbow.x - shoulder.x), 0.22f, 0.3f}, 1, 1);
-  b.taperedBox((elbow + tip) * 0.5f, {std::abs(tip.x - elbow.x), 0.16f, 0.22f}, 1, 1);
+  b.taperedBox((shoulder + wrist) * 0.5f, {std::abs(wrist.x - shoulder.x), 0.24f, 0.3f}, 1, 1);
+  for (const Vec3& tip : tips) {
+    const Vec3 mid = (wrist + tip) * 0.5f, along = tip - wrist;
+    b.setRotation(glm::angleAxis(std::atan2(-along.z, std::abs(along.x)) * side, Vec3{0, 1, 0}));
+    const Vec3 at =
+        glm::inverse(glm::angleAxis(std::atan2(-along.z, std::abs(along.x)) * side, Vec3{0, 1, 0})) * mid;
+    b.taperedBox(at, {glm::length(Vec3{along.x, 0, along.z}), 0.1f, 0.12f}, 1, 1);
+    b.setRotation(engine::kIdentity);
+  }
   b.setFlap(0, 0);
 }
 
+// The hero: one smooth body from the snout to the tip of the tail (a loft of rounded sections), a
+// lighter belly, horns and a crest of spines, legs tucked in flight and membrane wings that beat,
+// glide and lean with the turn (the shader bends the neck and the tail with it).
 CatalogueMesh dragon() {
   MeshBuilder b(0.9f);
   const Paint scales = kWhite;
-  const Paint belly = paint(1.0f, 0.93f, 0.75f);
+  const Paint belly = paint(1.0f, 0.9f, 0.7f);
   const Paint horn = paint(0.92f, 0.88f, 0.78f, false);
-  const Paint eye = paint(1.0f, 0.85f, 0.1f, false);
-  b.setPaint(scales);
-  b.sphere({0, 0, 0}, {1.1f, 0.95f, 2.3f}, 6, 10);  // body
-  b.setPaint(belly);
-  b.sphere({0, -0.35f, 0.2f}, {0.85f, 0.6f, 1.9f}, 4, 8);  // belly
-  b.setPaint(scales);
-  b.taperedBox({0, 0.55f, 2.4f}, {0.8f, 0.7f, 1.6f}, 0.8f, 0.8f, 0.5f);  // neck
-  b.taperedBox({0, 0.95f, 3.5f}, {0.65f, 0.55f, 1.1f}, 0.85f, 0.85f, 0.2f);
-  b.box({0, 1.2f, 4.35f}, {0.9f, 0.7f, 1.0f});                      // head
-  b.taperedBox({0, 1.05f, 5.1f}, {0.7f, 0.45f, 0.8f}, 0.7f, 0.6f);  // snout
-  b.setPaint(eye);
-  b.box({0.42f, 1.42f, 4.6f}, {0.12f, 0.14f, 0.2f});
-  b.box({-0.42f, 1.42f, 4.6f}, {0.12f, 0.14f, 0.2f});
-  b.setPaint(horn);
-  b.setRotation(glm::angleAxis(-0.9f, Vec3{1, 0, 0}));
-  // Horns sweep back from the crown.
-  b.cone(glm::inverse(glm::angleAxis(-0.9f, Vec3{1, 0, 0})) * Vec3{0.3f, 1.5f, 4.0f}, Axis::Y, 0.12f, 0.8f,
-         5);
-  b.cone(glm::inverse(glm::angleAxis(-0.9f, Vec3{1, 0, 0})) * Vec3{-0.3f, 1.5f, 4.0f}, Axis::Y, 0.12f, 0.8f,
-         5);
-  b.setRotation(engine::kIdentity);
-  // Spines along the back.
-  for (int i = 0; i < 5; ++i) b.cone({0, 0.85f, 1.4f - 0.7f * float(i)}, Axis::Y, 0.14f, 0.45f, 4);
-  // The tail: segments narrowing and curling down behind, ending in a spade.
-  b.setPaint(scales);
-  Vec3 at{0, 0.1f, -2.0f};
-  float width = 0.8f;
-  for (int i = 0; i < 6; ++i) {
-    const Vec3 next = at + Vec3{0, -0.07f * float(i), -0.9f};
-    b.taperedBox((at + next) * 0.5f, {width, width * 0.8f, 1.25f}, 0.8f, 1);
-    at = next;
-    width *= 0.78f;
+  const Paint eye = paint(1.0f, 0.8f, 0.1f, false);
+  const Paint claw = paint(0.2f, 0.18f, 0.16f, false);
+  // z, half width, half height, centre height: the body's outline, tail tip to snout.
+  const MeshBuilder::Ring keys[] = {
+      {-9.0f, 0.04f, 0.04f, -0.6f}, {-7.6f, 0.15f, 0.13f, -0.5f}, {-6.0f, 0.26f, 0.23f, -0.32f},
+      {-4.4f, 0.4f, 0.35f, -0.15f}, {-3.0f, 0.58f, 0.5f, -0.02f}, {-1.8f, 0.86f, 0.72f, 0.05f},
+      {-0.5f, 1.05f, 0.88f, 0.1f},  {0.8f, 1.08f, 0.92f, 0.15f},  {1.8f, 0.78f, 0.7f, 0.35f},
+      {2.6f, 0.5f, 0.5f, 0.72f},    {3.4f, 0.42f, 0.44f, 1.02f},  {4.0f, 0.52f, 0.5f, 1.22f},
+      {4.6f, 0.56f, 0.5f, 1.28f},   {5.2f, 0.4f, 0.33f, 1.15f},   {5.8f, 0.24f, 0.2f, 1.04f},
+      {6.1f, 0.04f, 0.05f, 1.0f},
+  };
+  std::vector<MeshBuilder::Ring> rings;
+  for (std::size_t k = 0; k + 1 < std::size(keys); ++k) {
+    const int steps = std::max(1, int(std::lround((keys[k + 1].z - keys[k].z) / 0.35f)));
+    for (int i = 0; i < steps; ++i) {
+      float t = float(i) / float(steps);
+      t = t * t * (3 - 2 * t);
+      const MeshBuilder::Ring &a = keys[k], &c = keys[k + 1];
+      rings.push_back({a.z + (c.z - a.z) * float(i) / float(steps),
+                       a.halfWidth + (c.halfWidth - a.halfWidth) * t,
+                       a.halfHeight + (c.halfHeight - a.halfHeight) * t, a.y + (c.y - a.y) * t});
+    }
   }
+  rings.push_back(keys[std::size(keys) - 1]);
+  b.loft(rings, 12, scales, belly, 0.35f);
+  b.setPaint(eye);
+  b.sphere({0.4f, 1.45f, 4.75f}, {0.1f, 0.1f, 0.14f}, 3, 5);
+  b.sphere({-0.4f, 1.45f, 4.75f}, {0.1f, 0.1f, 0.14f}, 3, 5);
   b.setPaint(horn);
-  b.taperedBox(at + Vec3{0, 0, -0.35f}, {0.7f, 0.08f, 0.7f}, 0.1f, 1);
-  // Legs tucked under the body.
+  for (float sx : {0.28f, -0.28f}) {
+    const engine::Quat back = glm::angleAxis(-1.0f, Vec3{1, 0, 0});
+    b.setRotation(back);
+    b.cone(glm::inverse(back) * Vec3{sx, 1.6f, 4.2f}, Axis::Y, 0.11f, 0.95f, 5);
+    b.setRotation(engine::kIdentity);
+  }
+  // A crest of spines down the neck and back, smaller towards the tail.
+  for (int i = 0; i < 9; ++i) {
+    const float z = 3.2f - 0.85f * float(i);
+    float y = 0, h = 0;
+    for (std::size_t k = 0; k + 1 < rings.size(); ++k)
+      if (rings[k].z <= z && rings[k + 1].z > z) y = rings[k].y, h = rings[k].halfHeight;
+    b.cone({0, y + h - 0.05f, z}, Axis::Y, 0.13f * (1.2f - 0.08f * float(i)),
+           0.5f * (1.2f - 0.09f * float(i)), 4);
+  }
   b.setPaint(scales);
-  for (float sx : {-0.7f, 0.7f})
-    for (float sz : {-1.2f, 1.1f}) b.taperedBox({sx, -0.95f, sz}, {0.35f, 0.7f, 0.45f}, 0.8f, 0.8f, 0.15f);
-  wing(b, 1, scales, paint(0.78f, 0.72f, 0.72f));
-  wing(b, -1, scales, paint(0.78f, 0.72f, 0.72f));
-  return make("dragon", b);
+  b.taperedBox({0, -0.6f, -9.05f}, {0.5f, 0.05f, 0.45f}, 0.1f, 1);  // the tail's spade
+  // Legs tucked under the body, claws forward.
+  b.setPaint(scales);
+  for (float sx : {-0.72f, 0.72f})
+    for (float sz : {-1.4f, 1.0f}) {
+      b.taperedBox({sx, -0.75f, sz}, {0.36f, 0.6f, 0.5f}, 0.75f, 0.8f, 0.15f);
+      b.setPaint(claw);
+      b.taperedBox({sx, -1.1f, sz + 0.25f}, {0.3f, 0.12f, 0.35f}, 0.6f, 0.5f);
+      b.setPaint(scales);
+    }
+  wing(b, 1, scales, paint(0.62f, 0.52f, 0.5f));
+  wing(b, -1, scales, paint(0.62f, 0.52f, 0.5f));
+  // Drawn a little shorter than it was laid out, to fit the dragon's collider nose to tail.
+  CatalogueMesh m = make("dragon", b);
+  for (Vertex& v : m.data.vertices) v.position[2] *= 0.88f;
+  return m;
 }
 
 // Road vehicles: 3 m wide, 2 m tall, 6 m long, centred; the wheels are separate objects.
@@ -322,55 +358,62 @@ CatalogueMesh building() {
   return make("building", b);
 }
 
-// The island the missions play on: flat meadows in the middle (1200 m square, its top at +1 so that
-// it sits on a 2 m ground slab), hills in the corners, beaches falling to the sea that runs to the
-// horizon.
-float islandHeight(float x, float z) {
-  const float edge = std::max(std::abs(x), std::abs(z));
-  float h = 1.0f;
-  // Hills in the corners, away from the roads and the river.
-  const float corner = std::min(std::abs(x), std::abs(z));
-  if (corner > 330 && edge < 560)
-    h += 45.0f * std::pow(std::sin(kPi * (edge - 330) / 230), 2.0f) * std::min(1.0f, (corner - 330) / 80) *
-         (0.7f + 0.3f * std::sin(x * 0.02f) * std::cos(z * 0.025f));
-  // The shore: the ground falls from 560 m to below the sea at 640 m.
-  if (edge > 560) h -= (edge - 560) * 0.1f;
-  return h;
-}
-
 CatalogueMesh terrain() {
   MeshBuilder b(0.05f);
-  constexpr int kCells = 48;
+  constexpr int kCells = 64;
   constexpr float kHalf = 660, kStep = 2 * kHalf / kCells;
+  // Grass in patches of lighter and darker green and a touch of straw, rock on the high slopes, sand.
   auto colourAt = [](float x, float z, float h) {
     const float n = 0.5f + 0.5f * std::sin(x * 0.031f + std::cos(z * 0.017f) * 3.0f);
-    if (h < 0.4f) return paint(0.76f, 0.7f, 0.5f);                // sand
-    if (h > 22.0f) return paint(0.42f + 0.1f * n, 0.45f, 0.32f);  // high slopes
-    return paint(0.26f + 0.06f * n, 0.48f + 0.08f * n, 0.2f);
+    const float m = 0.5f + 0.5f * std::sin(x * 0.0113f - z * 0.0171f + std::sin(x * 0.07f) * 1.5f);
+    if (h < 0.4f) return paint(0.76f, 0.7f, 0.5f);
+    if (h > 22.0f) return paint(0.42f + 0.1f * n, 0.44f + 0.04f * m, 0.33f + 0.03f * n);
+    return paint(0.24f + 0.06f * n + 0.1f * m * m, 0.45f + 0.09f * n + 0.03f * m, 0.18f + 0.02f * m);
   };
+  // One smooth sheet: each corner shared by the cells round it, so that a software renderer shades a
+  // quarter of the corners a sheet of separate cells would have.
+  const auto first = std::uint32_t(b.mesh().vertices.size());
+  constexpr float kSlope = 2.0f;  // the span the slope at a corner is measured over, each way
+  for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= kCells; ++j) {
+      const float x = -kHalf + kStep * float(i), z = -kHalf + kStep * float(j);
+      const float h = islandHeight(x, z);
+      const Vec3 normal =
+          glm::normalize(Vec3{islandHeight(x - kSlope, z) - islandHeight(x + kSlope, z), 2 * kSlope,
+                              islandHeight(x, z - kSlope) - islandHeight(x, z + kSlope)});
+      b.setPaint(colourAt(x, z, h));
+      b.vertex({x, h, z}, normal);
+    }
+  auto corner = [first](int i, int j) { return first + std::uint32_t(i * (kCells + 1) + j); };
   for (int i = 0; i < kCells; ++i)
     for (int j = 0; j < kCells; ++j) {
-      const float x0 = -kHalf + kStep * float(i), x1 = x0 + kStep, z0 = -kHalf + kStep * float(j),
-                  z1 = z0 + kStep;
-      const Vec3 a{x0, islandHeight(x0, z0), z0}, c{x1, islandHeight(x1, z0), z0},
-          d{x1, islandHeight(x1, z1), z1}, e{x0, islandHeight(x0, z1), z1};
-      const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
-      b.setPaint(colourAt(cx, cz, (a.y + c.y + d.y + e.y) * 0.25f));
-      b.quad(a, e, d, c);
+      b.indexTriangle(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1));
+      b.indexTriangle(corner(i, j), corner(i + 1, j + 1), corner(i + 1, j));
     }
-  // The sea, out to the horizon, a little below the shore: in cells near the island, so that the
-  // haze (worked out at the corners) deepens smoothly, then in four wide bands where all is haze.
+  // The sea, out to the horizon, a little below the shore: a sheet of cells near the island, so that
+  // the haze (worked out at the corners) deepens smoothly and the swells show, then in four wide bands
+  // where all is haze.
   b.setPaint(paint(0.13f, 0.33f, 0.5f));
+  b.setFlap(-1, 0);
   const float w = -2.0f, in = kHalf - 10, near = 3000, far = 5900, cell = 250;
-  for (float x = -near; x < near; x += cell)
-    for (float z = -near; z < near; z += cell) {
+  constexpr int kSea = 24;  // cells a side
+  const auto sea = std::uint32_t(b.mesh().vertices.size());
+  for (int i = 0; i <= kSea; ++i)
+    for (int j = 0; j <= kSea; ++j)
+      b.vertex({-near + cell * float(i), w, -near + cell * float(j)}, {0, 1, 0});
+  auto seaCorner = [sea](int i, int j) { return sea + std::uint32_t(i * (kSea + 1) + j); };
+  for (int i = 0; i < kSea; ++i)
+    for (int j = 0; j < kSea; ++j) {
+      const float x = -near + cell * float(i), z = -near + cell * float(j);
       if (x >= -in && x + cell <= in && z >= -in && z + cell <= in) continue;  // under the island
-      b.quad({x, w, z}, {x, w, z + cell}, {x + cell, w, z + cell}, {x + cell, w, z});
+      b.indexTriangle(seaCorner(i, j), seaCorner(i, j + 1), seaCorner(i + 1, j + 1));
+      b.indexTriangle(seaCorner(i, j), seaCorner(i + 1, j + 1), seaCorner(i + 1, j));
     }
   b.quad({-far, w, -far}, {-far, w, far}, {-near, w, far}, {-near, w, -far});
   b.quad({near, w, -far}, {near, w, far}, {far, w, far}, {far, w, -far});
   b.quad({-near, w, near}, {-near, w, far}, {near, w, far}, {near, w, near});
   b.quad({-near, w, -far}, {-near, w, -near}, {near, w, -near}, {near, w, -far});
+  b.setFlap(0, 0);
   return make("terrain", b);
 }
 
@@ -398,7 +441,9 @@ CatalogueMesh river() {
   for (int i = 0; i < 52; ++i) {
     const float z = -637.5f + 25.0f * float(i);
     b.setPaint(kWhite);
+    b.setFlap(-1, 0);  // the water moves
     b.plane({0, 0.03f, z}, 40, 25);
+    b.setFlap(0, 0);
     b.setPaint(paint(0.45f, 0.38f, 0.25f, false));
     b.plane({21.5f, 0.02f, z}, 3, 25);
     b.plane({-21.5f, 0.02f, z}, 3, 25);
@@ -428,6 +473,76 @@ CatalogueMesh fire() {
   return make("fire", b, MeshPass::Effect, EffectKind::Fire);
 }
 
+// An upright spire without its base (a tree's trunk or a tier of foliage), smooth: its corners are shared
+// round it, so that each costs a software renderer a third of the corners separate faces would.
+// `top` is the radius at the top (0: a cone).
+void smoothSpire(MeshBuilder& b, Vec3 base, float radius, float top, float height, int sides, float turn) {
+  const auto first = std::uint32_t(b.mesh().vertices.size());
+  const float lean = (radius - top) / height;  // how far the side leans in, for its normal
+  for (int i = 0; i < sides; ++i) {
+    const float a = turn + 2 * kPi * float(i) / float(sides);
+    const Vec3 out{std::cos(a), 0, std::sin(a)};
+    const Vec3 normal = glm::normalize(out + Vec3{0, lean, 0});
+    b.vertex(base + out * radius, normal);
+    if (top > 0) b.vertex(base + out * top + Vec3{0, height, 0}, normal);
+  }
+  if (top <= 0) b.vertex(base + Vec3{0, height, 0}, {0, 1, 0});
+  const std::uint32_t step = top > 0 ? 2 : 1, apex = first + std::uint32_t(sides) * step;
+  for (int i = 0; i < sides; ++i) {
+    const std::uint32_t b0 = first + std::uint32_t(i) * step,
+                        b1 = first + std::uint32_t((i + 1) % sides) * step;
+    // Counter-clockwise seen from outside: the angle grows from +x towards +z, so outside goes b1, b0.
+    if (top > 0) {
+      b.indexTriangle(b1, b0, b0 + 1);
+      b.indexTriangle(b1, b0 + 1, b1 + 1);
+    } else {
+      b.indexTriangle(b1, b0, apex);
+    }
+  }
+}
+
+// The woods: trees about 9 m tall (a trunk and two tiers of foliage in a few greens) scattered over
+// the meadows and hills, never on a road, the river, the middle of the map (where the scenery stands)
+// or the beach, in 4 x 4 tiles so that each is culled on its own. A fixed scatter: the map looks the
+// same every time.
+std::vector<CatalogueMesh> woods() {
+  constexpr int kTiles = 4;
+  constexpr float kHalf = 550, kTile = 2 * kHalf / kTiles;
+  std::vector<MeshBuilder> tiles(kTiles * kTiles, MeshBuilder(0.5f));
+  std::uint32_t r = 12345u;
+  auto next = [&r] {
+    r = r * 1664525u + 1013904223u;
+    return float(r >> 8) / float(1u << 24);
+  };
+  int planted = 0;
+  for (int tries = 0; tries < 20000 && planted < 560; ++tries) {
+    const float x = next() * 2 * kHalf - kHalf, z = next() * 2 * kHalf - kHalf;
+    const float size = 0.75f + 0.5f * next(), shade = next();
+    if (std::abs(std::abs(z) - 150.0f) < 26.0f && std::abs(x) < 420.0f) continue;  // the roads
+    if (std::abs(x - 300.0f) < 38.0f) continue;                                    // the river
+    if (std::abs(x) < 175.0f && std::abs(z) < 175.0f) continue;                    // the middle
+    if (std::max(std::abs(x), std::abs(z)) > 540.0f) continue;                     // the shore
+    MeshBuilder& b = tiles[std::size_t(std::clamp(int((x + kHalf) / kTile), 0, kTiles - 1) * kTiles +
+                                       std::clamp(int((z + kHalf) / kTile), 0, kTiles - 1))];
+    const Vec3 at{x, islandHeight(x, z) - 0.3f, z};
+    const float turn = next() * kPi;
+    b.setPaint(paint(0.36f, 0.25f, 0.15f, false));
+    smoothSpire(b, at, 0.35f * size, 0.3f * size, 2.6f * size, 4, turn);  // the trunk
+    b.setPaint(paint(0.17f + 0.08f * shade, 0.36f + 0.12f * shade, 0.14f + 0.04f * shade));
+    smoothSpire(b, at + Vec3{0, 1.8f * size, 0}, 2.6f * size, 0, 4.6f * size, 6, turn);
+    b.setPaint(paint(0.21f + 0.08f * shade, 0.43f + 0.1f * shade, 0.17f + 0.04f * shade));
+    smoothSpire(b, at + Vec3{0, 4.4f * size, 0}, 1.9f * size, 0, 4.4f * size, 6, turn);
+    ++planted;
+  }
+  std::vector<CatalogueMesh> out;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "trees%02d", int(i));
+    out.push_back(make(name, tiles[i]));
+  }
+  return out;
+}
+
 CatalogueMesh muzzleFlash() {
   MeshBuilder b(1.0f);
   b.setPaint(paint(1.0f, 0.9f, 0.5f));
@@ -436,6 +551,49 @@ CatalogueMesh muzzleFlash() {
   b.sphere({0, 0, 0.2f}, {0.5f, 0.5f, 0.5f}, 3, 6);
   return make("muzzle_flash", b, MeshPass::Effect, EffectKind::MuzzleFlash);
 }
+
+}  // namespace
+
+// The island the missions play on: flat meadows in the middle (1200 m square, its top at +1 so that
+// it sits on a 2 m ground slab), hills in the corners, beaches falling to the sea that runs to the
+// horizon.
+float islandHeight(float x, float z) {
+  const float edge = std::max(std::abs(x), std::abs(z));
+  float h = 1.0f;
+  // Hills in the corners, away from the roads and the river.
+  const float corner = std::min(std::abs(x), std::abs(z));
+  if (corner > 330 && edge < 560)
+    h += 45.0f * std::pow(std::sin(kPi * (edge - 330) / 230), 2.0f) * std::min(1.0f, (corner - 330) / 80) *
+         (0.7f + 0.3f * std::sin(x * 0.02f) * std::cos(z * 0.025f));
+  // Low swells over the meadows, flat along the roads, the river and in the middle where the scenery
+  // stands (the ground the units touch stays flat).
+  const float road = std::abs(std::abs(z) - 150.0f) - 22.0f, river = std::abs(x - 300.0f) - 32.0f;
+  const float middle = std::max(std::abs(x), std::abs(z)) - 180.0f;
+  const float away = std::clamp(std::min({road, river, middle}) / 40.0f, 0.0f, 1.0f);
+  if (away > 0 && edge < 560)
+    h += away * std::min(1.0f, (560 - edge) / 40) *
+         (2.2f + 1.6f * std::sin(x * 0.031f + 1.3f) * std::sin(z * 0.027f) +
+          0.8f * std::sin(x * 0.083f + z * 0.061f));
+  // The shore: the ground falls from 560 m to below the sea at 640 m.
+  if (edge > 560) h -= (edge - 560) * 0.1f;
+  return h;
+}
+
+namespace {
+
+// How far each look is drawn, the shadow it casts and whether it smokes: small parts vanish first.
+struct LookReach {
+  const char* mesh;
+  float drawDistance, shadowRadius;
+  bool smokes;
+};
+const LookReach kReach[] = {
+    {"dragon", 0, 5.5f, false},    {"truck", 1100, 3.6f, false}, {"tanker", 1100, 3.6f, false},
+    {"wheel", 260, 0, false},      {"heli", 1300, 4.2f, false},  {"rotor", 420, 0, false},
+    {"tail_rotor", 200, 0, false}, {"boat", 1300, 5.5f, false},  {"crate", 300, 0, false},
+    {"launcher", 600, 0, false},   {"missile", 900, 0, true},    {"jet", 2500, 0, false},
+    {"airliner", 3500, 0, false},  {"building", 1800, 0, false},
+};
 
 }  // namespace
 
@@ -482,6 +640,7 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
   out.push_back(explosion());
   out.push_back(fire());
   out.push_back(muzzleFlash());
+  for (CatalogueMesh& tile : woods()) out.push_back(std::move(tile));
   for (CatalogueMesh& m : out) {
     Vec3 lo{1e9f}, hi{-1e9f};
     for (const Vertex& v : m.data.vertices) {
@@ -491,6 +650,12 @@ std::vector<CatalogueMesh> buildMeshCatalogue() {
     m.boundsCentre = (lo + hi) * 0.5f;
     // Room for the wing beat (a quarter more) and for effects swelling and boiling (well over half).
     m.boundsRadius = glm::length(hi - lo) * 0.5f * (m.pass == MeshPass::Effect ? 1.7f : 1.25f);
+    if (m.name.rfind("trees", 0) == 0) m.drawDistance = 420, m.boundsRadius = glm::length(hi - lo) * 0.5f;
+    for (const LookReach& r : kReach)
+      if (m.name == r.mesh)
+        m.drawDistance = r.drawDistance, m.shadowRadius = r.shadowRadius, m.smokes = r.smokes;
+    m.bends = m.name == "dragon";
+    m.castsShadow = m.shadowRadius > 0 || m.name == "building" || m.name == "rotor" || m.name == "launcher";
   }
   return out;
 }

@@ -30,7 +30,21 @@ struct CatalogueMesh {
   // A sphere holding the mesh however it moves (wings beating, effects swelling), for culling.
   engine::Vec3 boundsCentre{0, 0, 0};
   float boundsRadius = 0;
+  // Beyond this many metres from the camera (at the high quality) it is not drawn; 0: always drawn.
+  float drawDistance = 0;
+  // The radius of the soft shadow it casts on the ground; 0 for none.
+  float shadowRadius = 0;
+  // It is drawn into the sun's shadow map (the dragon, the units, buildings).
+  bool castsShadow = false;
+  // It leaves a trail of smoke as it flies (missiles).
+  bool smokes = false;
+  // Its neck and tail bend with the turn (the dragon).
+  bool bends = false;
 };
+
+// The height of the island's ground above its object's origin at (x, z) of that object (the meadows
+// stand at +1; roads and the river lie flat).
+float islandHeight(float x, float z);
 
 // Builds them all (a few thousand triangles in total).
 std::vector<CatalogueMesh> buildMeshCatalogue();

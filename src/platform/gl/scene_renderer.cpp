@@ -11,6 +11,7 @@
 #include "platform/gl/draw_list.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/mesh_catalogue.h"
+#include "platform/gl/particles.h"
 #include "platform/gl/png_decode.h"
 
 namespace gl {
@@ -20,7 +21,6 @@ using engine::Vec3;
 namespace {
 
 // The light of the map: a late-morning sun, a blue sky and haze at the horizon.
-const Vec3 kSunDirection = glm::normalize(Vec3{0.45f, 0.8f, 0.35f});
 const Vec3 kSunColour{1.0f, 0.95f, 0.85f};
 const Vec3 kSkyAmbient{0.55f, 0.6f, 0.7f};
 const Vec3 kGroundAmbient{0.36f, 0.33f, 0.28f};
@@ -32,6 +32,19 @@ constexpr float kFogDensity = 0.0009f;
 // Health bars: a size in the world, kept readable on screen between these pixel widths.
 constexpr float kBarWorldWidth = 5.0f;
 constexpr float kBarMinPx = 40.0f, kBarMaxPx = 110.0f;
+
+// What each quality setting draws: the phone's low one keeps the effects sparse and the view short.
+struct QualityLevel {
+  DrawReach reach;
+  ParticleBudget particles;
+  int samples;    // anti-aliasing samples a pixel, where the driver gives them (1: none)
+  int shadowMap;  // the sun's shadow map's side in texels (0: soft patches under the units only)
+};
+const QualityLevel kQuality[] = {
+    {{0.55f, 1.0f, 0}, {500, 0.4f, 0.6f}, 1, 0},        // low
+    {{0.8f, 0.85f, 110}, {1100, 0.7f, 1.2f}, 1, 512},   // medium
+    {{1.0f, 0.75f, 170}, {2400, 1.0f, 2.5f}, 4, 2048},  // high
+};
 
 struct FlatVertex {
   float position[4];
@@ -68,9 +81,10 @@ GLuint compile(GLenum type, const std::filesystem::path& file) {
   return shader;
 }
 
-GLuint program(const std::filesystem::path& dir, const char* name) {
+GLuint program(const std::filesystem::path& dir, const char* name, const char* fragment = nullptr) {
   const GLuint vs = compile(GL_VERTEX_SHADER, dir / (std::string(name) + ".vert"));
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, dir / (std::string(name) + ".frag")) : 0;
+  const GLuint fs =
+      vs ? compile(GL_FRAGMENT_SHADER, dir / (std::string(fragment ? fragment : name) + ".frag")) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     return 0;
@@ -105,8 +119,23 @@ struct SceneRenderer::State : TextureSource {
   };
   std::vector<MeshRange> ranges;
   std::unique_ptr<DrawList> list;
+  ParticleSystem particles{2400};
+  std::vector<Billboard> billboards;
+  // Each billboard goes out as four corners of its own (the corner in shape.w): a software renderer
+  // pays for every instance of an instanced draw as for a draw of its own.
+  std::vector<Billboard> corners;
+  GLuint particle = 0, particleVao = 0, particleVbo = 0, particleIbo = 0;
+  std::size_t particleCapacity = 0;  // in billboards
+  // The multisampled target the world is drawn into on the high setting, then resolved.
+  GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0, maxSamples = 1;
 
-  GLuint world = 0, sky = 0, flat = 0;
+  GLuint world = 0, sky = 0, flat = 0, shadow = 0;
+  // The sun's shadow map: a depth texture compared as it is sampled.
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
+  engine::Mat4 shadowMatrix{1.0f};  // world to the map's 0..1
+  bool shadowed = false;            // drawn this frame
   GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   GLuint skyVao = 0;
   GLuint flatVao = 0, flatVbo = 0;
@@ -117,11 +146,17 @@ struct SceneRenderer::State : TextureSource {
 
   struct {
     GLint viewProjection, time, texture, textured, sun, sunColour, skyAmbient, groundAmbient, fogColour,
-        fogDensity, camera;
+        fogDensity, camera, shadowMatrix, shadowMap, shadowed;
   } w{};
+  struct {
+    GLint viewProjection, time;
+  } d{};
   struct {
     GLint inverse, camera, sun, horizon, zenith, below;
   } k{};
+  struct {
+    GLint viewProjection, right, up, camera, fogDensity, fogColour;
+  } p{};
 
   std::map<std::string, unsigned, std::less<>> textures;
   FrameStats stats;
@@ -229,7 +264,6 @@ struct SceneRenderer::State : TextureSource {
   void drawWorld(const CameraView& view, float time, bool solid) {
     const auto& instances = list->instances();
     if (instances.empty()) return;
-    if (solid) upload(instances);
     setUpWorld(view, time);
     bool first = true;
     DrawPass current = DrawPass::Opaque;
@@ -284,8 +318,161 @@ struct SceneRenderer::State : TextureSource {
     glUniform3fv(w.fogColour, 1, glm::value_ptr(kHorizon));
     glUniform1f(w.fogDensity, kFogDensity);
     glUniform3fv(w.camera, 1, glm::value_ptr(view.position));
+    glUniformMatrix4fv(w.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1i(w.shadowMap, 1);
+    glUniform1f(w.shadowed, shadowed ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? shadowMap : 0);
     glBindVertexArray(meshVao);
     glActiveTexture(GL_TEXTURE0);
+  }
+
+  // The depth of what casts a shadow, as the sun sees the ground round `focus`, `reach` metres each way.
+  void drawShadowMap(Vec3 focus, float reach, int size, float time, GLuint target) {
+    shadowed = false;
+    if (size <= 0 || reach <= 0) return;
+    if (shadowSize != size) {
+      if (!shadowFbo) {
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowMap);
+      }
+      glBindTexture(GL_TEXTURE_2D, shadowMap);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+      if (!complete) {
+        engine::Log::warning("render: no shadow map of " + std::to_string(size) +
+                             " texels; soft patches only");
+        shadowSize = -1;
+        return;
+      }
+      shadowSize = size;
+    }
+    if (shadowSize != size) return;
+    // The sun's view, its centre moved in whole texels so that the edges of shadows do not crawl.
+    const float texel = 2.0f * reach / float(size);
+    const engine::Mat4 look =
+        glm::lookAt(engine::toGlm(focus + kSunDirection * 400.0f), engine::toGlm(focus), glm::vec3{0, 1, 0});
+    const glm::vec4 centre4 = look * glm::vec4(engine::toGlm(focus), 1.0f);
+    Vec3 centre{centre4.x, centre4.y, centre4.z};
+    centre.x = std::floor(centre.x / texel) * texel, centre.y = std::floor(centre.y / texel) * texel;
+    const engine::Mat4 projection =
+        glm::ortho(centre.x - reach, centre.x + reach, centre.y - reach, centre.y + reach, 200.0f, 700.0f);
+    const engine::Mat4 lightViewProjection = projection * look;
+    const engine::Mat4 toTexture =
+        glm::translate(engine::Mat4(1.0f), Vec3{0.5f}) * glm::scale(engine::Mat4(1.0f), Vec3{0.5f});
+    shadowMatrix = toTexture * lightViewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // wings and rotors are thin: both sides cast
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(d.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1f(d.time, time);
+    glBindVertexArray(meshVao);
+    for (const Batch& b : list->batches()) {
+      if (b.pass != DrawPass::Opaque || !meshes[std::size_t(b.mesh)].castsShadow) continue;
+      pointInstances(std::size_t(b.first));
+      const MeshRange& r = ranges[std::size_t(b.mesh)];
+      glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                              reinterpret_cast<const void*>(std::uintptr_t(r.first) * sizeof(std::uint32_t)),
+                              b.count);
+      ++stats.drawCalls;
+      stats.triangles += r.triangles * b.count;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    shadowed = true;
+  }
+
+  // The shadows on the ground, then every particle far to near, in one draw of premultiplied colour.
+  void drawBillboards(const CameraView& view, int widthPx, int heightPx) {
+    billboards.clear();
+    billboards.insert(billboards.end(), list->shadows().begin(), list->shadows().end());
+    const engine::Mat4 inverseView = glm::inverse(view.view);
+    const Vec3 forward = -engine::fromGlm(glm::vec3(inverseView[2]));
+    particles.write(
+        {view.position, forward, view.projection[1][1] * float(heightPx) * 0.5f, widthPx, heightPx},
+        billboards);
+    if (billboards.empty()) return;
+    const std::size_t count = std::min(billboards.size(), particleCapacity);
+    corners.clear();
+    for (std::size_t i = 0; i < count; ++i)
+      for (int c = 0; c < 4; ++c) {
+        corners.push_back(billboards[i]);
+        corners.back().shape[3] = float(c);
+      }
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(corners.size() * sizeof(Billboard)), corners.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(particle);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(p.right, 1, glm::value_ptr(glm::vec3(inverseView[0])));
+    glUniform3fv(p.up, 1, glm::value_ptr(glm::vec3(inverseView[1])));
+    glUniform3fv(p.camera, 1, glm::value_ptr(view.position));
+    glUniform1f(p.fogDensity, kFogDensity);
+    glUniform3fv(p.fogColour, 1, glm::value_ptr(kHorizon));
+    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.particles = int(count) - int(std::min(count, list->shadows().size()));
+    stats.triangles += int(count) * 2;
+  }
+
+  // Binds the multisampled target of the picture's size (made or remade as needed); false when the
+  // driver gives no such target, and the world is then drawn straight into the picture.
+  bool bindMultisampled(int width, int height, int samples) {
+    samples = std::min(samples, maxSamples);
+    if (samples < 2) return false;
+    if (msaaFbo == 0 || width != msaaWidth || height != msaaHeight || samples != msaaSamples) {
+      if (msaaFbo == 0) {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColour);
+        glGenRenderbuffers(1, &msaaDepth);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaaFbo);
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+      msaaWidth = width, msaaHeight = height, msaaSamples = samples;
+      if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        engine::Log::warning("render: no anti-aliased target of " + std::to_string(samples) +
+                             " samples; drawing without");
+        maxSamples = 1;
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, msaaFbo);
+    return true;
   }
 
   void quadOf(const glm::vec4 corners[4], const float colour[4]) {
@@ -365,10 +552,22 @@ SceneRenderer::~SceneRenderer() {
   // Its GL objects go with it, so it must go while its context is still current (before the window).
   for (auto& [name, id] : s_->textures)
     if (id) glDeleteTextures(1, &id);
-  const GLuint buffers[] = {s_->meshVbo, s_->meshIbo, s_->instanceVbo, s_->flatVbo};
-  glDeleteBuffers(4, buffers);
-  const GLuint arrays[] = {s_->meshVao, s_->skyVao, s_->flatVao};
-  glDeleteVertexArrays(3, arrays);
+  const GLuint buffers[] = {s_->meshVbo, s_->meshIbo,     s_->instanceVbo,
+                            s_->flatVbo, s_->particleVbo, s_->particleIbo};
+  glDeleteBuffers(6, buffers);
+  const GLuint arrays[] = {s_->meshVao, s_->skyVao, s_->flatVao, s_->particleVao};
+  glDeleteVertexArrays(4, arrays);
+  if (s_->msaaFbo) {
+    glDeleteFramebuffers(1, &s_->msaaFbo);
+    glDeleteRenderbuffers(1, &s_->msaaColour);
+    glDeleteRenderbuffers(1, &s_->msaaDepth);
+  }
+  glDeleteProgram(s_->particle);
+  glDeleteProgram(s_->shadow);
+  if (s_->shadowFbo) {
+    glDeleteFramebuffers(1, &s_->shadowFbo);
+    glDeleteTextures(1, &s_->shadowMap);
+  }
   glDeleteTextures(1, &s_->white);
   glDeleteProgram(s_->world);
   glDeleteProgram(s_->sky);
@@ -390,7 +589,18 @@ bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
   s.world = program(shaders, "world");
   s.sky = program(shaders, "sky");
   s.flat = program(shaders, "flat");
-  if (!s.world || !s.sky || !s.flat) return false;
+  s.particle = program(shaders, "particle");
+  s.shadow = program(shaders, "world", "shadow");
+  if (!s.world || !s.sky || !s.flat || !s.particle || !s.shadow) return false;
+  s.d.viewProjection = glGetUniformLocation(s.shadow, "uViewProjection");
+  s.d.time = glGetUniformLocation(s.shadow, "uTime");
+  s.p.viewProjection = glGetUniformLocation(s.particle, "uViewProjection");
+  s.p.right = glGetUniformLocation(s.particle, "uCameraRight");
+  s.p.up = glGetUniformLocation(s.particle, "uCameraUp");
+  s.p.camera = glGetUniformLocation(s.particle, "uCameraPosition");
+  s.p.fogDensity = glGetUniformLocation(s.particle, "uFogDensity");
+  s.p.fogColour = glGetUniformLocation(s.particle, "uFogColour");
+  glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
   s.w.viewProjection = glGetUniformLocation(s.world, "uViewProjection");
   s.w.time = glGetUniformLocation(s.world, "uTime");
   s.w.texture = glGetUniformLocation(s.world, "uTexture");
@@ -402,6 +612,9 @@ bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
   s.w.fogColour = glGetUniformLocation(s.world, "uFogColour");
   s.w.fogDensity = glGetUniformLocation(s.world, "uFogDensity");
   s.w.camera = glGetUniformLocation(s.world, "uCameraPosition");
+  s.w.shadowMatrix = glGetUniformLocation(s.world, "uShadowMatrix");
+  s.w.shadowMap = glGetUniformLocation(s.world, "uShadowMap");
+  s.w.shadowed = glGetUniformLocation(s.world, "uShadowed");
   s.k.inverse = glGetUniformLocation(s.sky, "uInverseViewProjection");
   s.k.camera = glGetUniformLocation(s.sky, "uCameraPosition");
   s.k.sun = glGetUniformLocation(s.sky, "uSunDirection");
@@ -469,6 +682,30 @@ bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
                         vertexAt(offsetof(FlatVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), vertexAt(offsetof(FlatVertex, colour)));
+  glGenVertexArrays(1, &s.particleVao);
+  glBindVertexArray(s.particleVao);
+  glGenBuffers(1, &s.particleVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
+  // Room for the largest pool and a shadow under every unit; what is more is left out.
+  s.particleCapacity = 3072;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.particleCapacity * 4 * sizeof(Billboard)), nullptr,
+               GL_DYNAMIC_DRAW);
+  s.billboards.reserve(s.particleCapacity + 512);
+  s.corners.reserve(s.particleCapacity * 4);
+  for (GLuint a = 0; a < 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), vertexAt(a * 4 * sizeof(float)));
+  }
+  {
+    std::vector<std::uint32_t> quads;
+    quads.reserve(s.particleCapacity * 6);
+    for (std::uint32_t q = 0; q < std::uint32_t(s.particleCapacity); ++q)
+      for (std::uint32_t c : {0u, 1u, 2u, 2u, 1u, 3u}) quads.push_back(q * 4 + c);
+    glGenBuffers(1, &s.particleIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(std::uint32_t)), quads.data(),
+                 GL_STATIC_DRAW);
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -494,29 +731,48 @@ void SceneRenderer::draw(const engine::Engine& engine, int widthPx, int heightPx
   State& s = *s_;
   s.stats = {};
   if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
-  const engine::SceneObject* camera = chooseCamera(engine);
-  CameraView view;
-  if (camera != nullptr) {
-    view = cameraView(*camera, widthPx, heightPx);
-  } else {
+  const int quality = std::clamp(int(engine.system().renderQuality), 0, 2);
+  const QualityLevel& level = kQuality[quality];
+  s.particles.setBudget(level.particles);
+  const bool camera = s.list->build(engine, widthPx, heightPx, s, level.reach);
+  CameraView view = s.list->view();
+  if (!camera) {
     // Without a camera only the sky shows, as from the middle of the map.
     const float aspect = float(widthPx) / float(heightPx);
     view.projection = glm::perspective(glm::radians(60.0f), aspect, 0.5f, 6000.0f);
     view.view = glm::scale(engine::Mat4(1.0f), Vec3{1, 1, -1});
     view.viewProjection = view.projection * view.view;
+    view.position = {0, 0, 0};
   }
+  s.particles.update(s.list->timeStep(), s.list->emitters());
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  s.shadowed = false;
+  if (camera && !s.list->instances().empty()) {
+    s.upload(s.list->instances());
+    s.drawShadowMap(s.list->shadowFocus(), level.reach.shadowMapReach, level.shadowMap,
+                    float(engine.time().time), GLuint(target));
+  }
+  const bool multisampled = camera && s.bindMultisampled(widthPx, heightPx, level.samples);
   glViewport(0, 0, widthPx, heightPx);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (camera != nullptr) {
-    s.list->build(engine, view, s);
-    s.drawWorld(view, float(engine.time().time), true);
-  }
+  if (camera) s.drawWorld(view, float(engine.time().time), true);
   s.drawSky(view);
-  if (camera != nullptr) {
+  if (camera) {
     s.drawWorld(view, float(engine.time().time), false);
-    s.drawBarsAndLines(view, widthPx, heightPx);
+    s.drawBillboards(view, widthPx, heightPx);
   }
+  if (multisampled) {
+    // Resolve into the picture; the health bars and lines go straight onto it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  if (camera) s.drawBarsAndLines(view, widthPx, heightPx);
+  s.stats.samples = multisampled ? s.msaaSamples : 1;
   // Leave the state as the UI drawn next expects to find it.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

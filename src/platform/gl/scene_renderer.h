@@ -18,6 +18,8 @@ struct FrameStats {
   int drawCalls = 0;
   int objectsDrawn = 0;
   int triangles = 0;
+  int particles = 0;  // billboards of the effects (the ground shadows not counted)
+  int samples = 1;    // anti-aliasing samples a pixel the world was drawn with
 };
 
 class SceneRenderer {

@@ -117,6 +117,8 @@ bool WindowOutputs::start(engine::Engine& e, engine::SimulatedAds& ads, std::str
   }
   e.system().screenWidth = p.width;
   e.system().screenHeight = p.height;
+  // A shown window's frames take real time, so the game may measure them (a screenshot's are fixed).
+  e.system().realFrameTimes = !p.hidden;
   // The system services the game calls: the browser, the clipboard as share sheet.
   e.system().onOpenUrl = [](const std::string& url) { openInBrowser(url); };
   e.system().onShare = [&p](const std::string& title, const std::string& link) {

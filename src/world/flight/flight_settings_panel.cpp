@@ -5,6 +5,7 @@
 
 #include "engine/behaviour.h"
 #include "world/flight/flight_settings.h"
+#include "world/looks/render_quality.h"
 
 namespace world {
 
@@ -22,11 +23,13 @@ void FlightSettingsPanel::describe(engine::ClassDescription<FlightSettingsPanel>
   d.field("invertLabel", &FlightSettingsPanel::invertLabel)
       .field("assistLabel", &FlightSettingsPanel::assistLabel)
       .field("sensitivityLabel", &FlightSettingsPanel::sensitivityLabel)
+      .field("qualityLabel", &FlightSettingsPanel::qualityLabel)
       .field("sensitivityStep", &FlightSettingsPanel::sensitivityStep);
   d.op("toggleInvertPitch", &FlightSettingsPanel::toggleInvertPitch)
       .op("toggleAimAssist", &FlightSettingsPanel::toggleAimAssist)
       .op("sensitivityUp", &FlightSettingsPanel::sensitivityUp)
-      .op("sensitivityDown", &FlightSettingsPanel::sensitivityDown);
+      .op("sensitivityDown", &FlightSettingsPanel::sensitivityDown)
+      .op("stepQuality", &FlightSettingsPanel::stepQuality);
 }
 
 void FlightSettingsPanel::onStarted() { onFrame(); }
@@ -40,6 +43,9 @@ void FlightSettingsPanel::onFrame() {
   show(assistLabel, text);
   std::snprintf(text, sizeof text, "SENSITIVITY: %.2f", static_cast<double>(s.sensitivity));
   show(sensitivityLabel, text);
+  std::snprintf(text, sizeof text, "QUALITY: %s",
+                RenderQualitySetting::name(RenderQualitySetting::read(host().store())));
+  show(qualityLabel, text);
 }
 
 void FlightSettingsPanel::toggleInvertPitch() {
@@ -49,6 +55,12 @@ void FlightSettingsPanel::toggleInvertPitch() {
 
 void FlightSettingsPanel::toggleAimAssist() {
   FlightSettings::toggleAimAssist(host().store());
+  onFrame();
+}
+
+void FlightSettingsPanel::stepQuality() {
+  RenderQualitySetting::step(host().store());
+  host().system().renderQuality = RenderQualitySetting::read(host().store());
   onFrame();
 }
 

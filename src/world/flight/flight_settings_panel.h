@@ -1,7 +1,7 @@
 // The flight settings on the mission's controls panel: three buttons the player presses to invert
-// the pitch, switch the aim assist and step the stick sensitivity, and the labels that say how each
-// stands. The settings live in the progress store (see FlightSettings), so they carry over to every
-// later mission; the flight reads them each frame, so a change takes effect at once.
+// the pitch, switch the aim assist, step the stick sensitivity and the graphics quality, and the labels that
+// say how each stands. The settings live in the progress store (see FlightSettings), so they carry over to
+// every later mission; the flight reads them each frame, so a change takes effect at once.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -14,6 +14,7 @@ class FlightSettingsPanel : public engine::Behaviour {
   engine::Ref<engine::Label> invertLabel;       // "INVERT PITCH: ON|OFF"
   engine::Ref<engine::Label> assistLabel;       // "AIM ASSIST: ON|OFF"
   engine::Ref<engine::Label> sensitivityLabel;  // "SENSITIVITY: 1.25"
+  engine::Ref<engine::Label> qualityLabel;      // "QUALITY: MEDIUM"
   float sensitivityStep = 0.25f;
 
   void onStarted() override;
@@ -23,6 +24,7 @@ class FlightSettingsPanel : public engine::Behaviour {
   void toggleAimAssist();
   void sensitivityUp();
   void sensitivityDown();
+  void stepQuality();
 
  private:
   void stepSensitivity(float by);

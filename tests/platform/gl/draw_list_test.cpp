@@ -130,7 +130,7 @@ TEST_F(DrawListTest, ChildrenFollowTheirParents) {
   EXPECT_FLOAT_EQ(xs[1], 12.0f);  // one metre of the parent's, scaled by 2
 }
 
-TEST_F(DrawListTest, DrawOrderIsSolidThenGroundDecalsThenSeeThroughFarToNearThenEffects) {
+TEST_F(DrawListTest, DrawOrderIsSolidThenGroundDecalsThenSeeThroughFarToNearEffectsBeingParticles) {
   look("Glow", "explosion");
   look("NearGlass", "box", {1, 1, 1, 0.5f}).setLocalPosition({0, 0, 5});
   look("FarGlass", "box", {1, 1, 1, 0.5f}).setLocalPosition({0, 0, 50});
@@ -138,11 +138,13 @@ TEST_F(DrawListTest, DrawOrderIsSolidThenGroundDecalsThenSeeThroughFarToNearThen
   look("Solid", "box");
   build();
   const auto& b = list_.batches();
-  ASSERT_EQ(b.size(), 4u);
+  ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].pass, gl::DrawPass::Opaque);
   EXPECT_EQ(b[1].pass, gl::DrawPass::Decal);
   EXPECT_EQ(b[2].pass, gl::DrawPass::Transparent);
-  EXPECT_EQ(b[3].pass, gl::DrawPass::Effect);
+  // The blast is no mesh any more: it is an emitter of the particle system.
+  ASSERT_EQ(list_.emitters().size(), 1u);
+  EXPECT_EQ(list_.emitters()[0].kind, gl::EmitterKind::Explosion);
   // The two panes share one draw, the far one first.
   ASSERT_EQ(b[2].count, 2);
   EXPECT_FLOAT_EQ(list_.instances()[std::size_t(b[2].first)].model[11], 50.0f);
@@ -208,17 +210,119 @@ TEST_F(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
   look("BeyondTheFarPlane", "box").setLocalPosition({0, 0, 9000});
   // Its centre is behind the camera but the island reaches far in front.
   look("Ground", "terrain").setLocalPosition({0, -1, -400});
-  // Just off the edge of the picture, but swelling into it.
-  look("Blast", "explosion").setLocalPosition({22.5f, 0, 20});
+  // Out of sight, a blast still gives off its smoke (which may drift into view).
+  look("Blast", "explosion").setLocalPosition({0, 0, -40});
   world_.frames(1);
   list_.build(world_.engine(), gl::cameraView(cam, 1280, 720), textures_);
   std::vector<int> meshes;
   for (const gl::Batch& b : list_.batches()) meshes.push_back(b.mesh);
   std::sort(meshes.begin(), meshes.end());
-  std::vector<int> expected{list_.meshIndex("box"), list_.meshIndex("terrain"), list_.meshIndex("explosion")};
+  std::vector<int> expected{list_.meshIndex("box"), list_.meshIndex("terrain")};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(meshes, expected);
-  EXPECT_EQ(list_.instances().size(), 3u);
+  EXPECT_EQ(list_.instances().size(), 2u);
+  EXPECT_EQ(list_.emitters().size(), 1u);
+}
+
+// The frame as the renderer gathers it: the camera is found in the same walk, and each look is left out
+// beyond its own draw distance (scaled by the quality) or when it would be under a pixel.
+TEST_F(DrawListTest, AFrameFindsItsCameraAndLeavesOutWhatIsTooFarOrTooSmall) {
+  struct Case {
+    const char* what;
+    const char* mesh;
+    float distance;
+    float distanceScale;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a truck near by", "truck", 200, 1.0f, true},
+      {"a truck beyond its draw distance", "truck", 1200, 1.0f, false},
+      {"the same truck on a closer setting", "truck", 800, 0.6f, false},
+      {"a wheel far off goes first", "wheel", 400, 1.0f, false},
+      {"a wheel close by stays", "wheel", 100, 1.0f, true},
+      {"a tiny box far away is under a pixel", "box", 2500, 1.0f, false},
+      {"the island is always drawn", "terrain", 3000, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TestWorld w({.physics = false});
+    SceneObject& cam = w.object("Cam");
+    cam.addComponent<engine::Camera>().depth = 0;
+    SceneObject& crash = w.object("Crash");
+    crash.addComponent<engine::Camera>().depth = 1;
+    crash.setLocalPosition({0, 0, 0});
+    SceneObject& o = w.object("Thing");
+    o.addComponent<engine::Renderer>().mesh = c.mesh;
+    o.setLocalPosition({0, 0, c.distance});
+    w.frames(1);
+    gl::DrawList list(meshes_);
+    gl::DrawReach reach;
+    reach.distanceScale = c.distanceScale;
+    ASSERT_TRUE(list.build(w.engine(), 1280, 720, textures_, reach));
+    EXPECT_EQ(list.view().position, crash.position());
+    EXPECT_EQ(list.instances().size(), c.drawn ? 1u : 0u);
+  }
+  testing_support::TestWorld empty({.physics = false});
+  empty.frames(1);
+  gl::DrawList list(meshes_);
+  EXPECT_FALSE(list.build(empty.engine(), 1280, 720, textures_, {}));
+}
+
+TEST_F(DrawListTest, UnitsOverTheIslandCastAShadowOnItsGroundAndPartsDoNot) {
+  look("Ground", "terrain").setLocalPosition({0, -1, 0});
+  look("Dragon", "dragon").setLocalPosition({10, 40, 10});
+  look("Truck", "truck").setLocalPosition({-20, 1, 150});
+  look("Wheel", "wheel").setLocalPosition({-20, 0.5f, 152});
+  look("HighJet", "jet").setLocalPosition({0, 300, 0});
+  SceneObject& cam = world_.object("Cam");
+  cam.addComponent<engine::Camera>();
+  cam.setLocalPosition({0, 60, -80});
+  world_.frames(1);
+  ASSERT_TRUE(list_.build(world_.engine(), 1280, 720, textures_, {}));
+  ASSERT_EQ(list_.shadows().size(), 2u);
+  const gl::Billboard& dragon = list_.shadows()[0];
+  // On the meadow (its top at 0 in the world) right under the dragon, flat; the truck is nearer its
+  // ground, so its shadow is the darker one. The jet is too high to cast one; the wheel casts none.
+  // Cast away from the sun: 40 m up, it falls 40 m along the sun's slant from under the dragon.
+  EXPECT_NEAR(dragon.centre[0], 10.0f - 40.0f * gl::kSunDirection.x / gl::kSunDirection.y, 0.01f);
+  EXPECT_NEAR(dragon.centre[2], 10.0f - 40.0f * gl::kSunDirection.z / gl::kSunDirection.y, 0.01f);
+  EXPECT_NEAR(dragon.centre[1], 0.3f, 0.05f);
+  EXPECT_FLOAT_EQ(dragon.shape[1], 1.0f);
+  EXPECT_LT(dragon.colour[3], list_.shadows()[1].colour[3]);
+  EXPECT_GT(dragon.colour[3], 0.2f);
+  // With the sun's shadow map round the ground ahead of the camera, what stands inside it (the dragon)
+  // gets no soft patch, what is beyond it (the truck, 170 m on) still does.
+  gl::DrawReach mapped;
+  mapped.shadowMapReach = 110;
+  ASSERT_TRUE(list_.build(world_.engine(), 1280, 720, textures_, mapped));
+  ASSERT_EQ(list_.shadows().size(), 1u);
+  EXPECT_GT(list_.shadows()[0].centre[2], 140.0f);
+  EXPECT_NEAR(list_.shadowFocus().z, -80.0f + 0.55f * 110, 0.01f);
+  EXPECT_NEAR(list_.shadowFocus().y, 0.0f, 0.01f);
+  // Without the island there is no ground to fall on.
+  world_.engine().destroy(world_.engine().findByPath("Ground")->ref());
+  world_.frames(1);
+  ASSERT_TRUE(list_.build(world_.engine(), 1280, 720, textures_, {}));
+  EXPECT_TRUE(list_.shadows().empty());
+}
+
+TEST_F(DrawListTest, EffectsAndSmokingMissilesAreEmittersThatKnowWhereTheyCameFrom) {
+  SceneObject& fire = look("Fireball", "fire");
+  look("Missile", "missile").setLocalPosition({5, 0, 0});
+  look("Flash", "muzzle_flash");
+  build();
+  ASSERT_EQ(list_.emitters().size(), 3u);
+  EXPECT_EQ(list_.emitters()[0].kind, gl::EmitterKind::FireBall);
+  EXPECT_EQ(list_.emitters()[1].kind, gl::EmitterKind::SmokeTrail);
+  EXPECT_EQ(list_.emitters()[2].kind, gl::EmitterKind::MuzzleFlash);
+  // The missile is drawn as well; the fire and the flash are particles only.
+  ASSERT_EQ(list_.instances().size(), 1u);
+  // Just appeared: it came from where it is. A frame later it remembers the last place.
+  EXPECT_EQ(list_.emitters()[0].previous, list_.emitters()[0].position);
+  fire.setLocalPosition({0, 0, 2});
+  build();
+  EXPECT_EQ(list_.emitters()[0].previous, Vec3(0, 0, 0));
+  EXPECT_EQ(list_.emitters()[0].position, Vec3(0, 0, 2));
 }
 
 TEST_F(DrawListTest, SlidersOutsideTheScreenLayoutAreBarsInTheWorld) {
@@ -278,16 +382,29 @@ TEST_F(DrawListTest, LinesKeepTheirTwoPoints) {
 TEST_F(DrawListTest, AnEffectAgesWhileShownAndStartsAgainWhenShownAgain) {
   SceneObject& blast = look("Explosion", "explosion");
   build();
-  EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
-  EXPECT_FLOAT_EQ(list_.instances()[0].params[1], float(gl::EffectKind::Explosion));
+  ASSERT_EQ(list_.emitters().size(), 1u);
+  EXPECT_FLOAT_EQ(list_.emitters()[0].age, 0.0f);
   for (int i = 0; i < 30; ++i) build();
-  EXPECT_NEAR(list_.instances()[0].params[0], 0.5f, 0.02f);
+  EXPECT_NEAR(list_.emitters()[0].age, 0.5f, 0.02f);
+  EXPECT_NEAR(list_.timeStep(), 1.0f / 60.0f, 1e-4f);
   blast.setActive(false);
   build();
-  EXPECT_TRUE(list_.instances().empty());
+  EXPECT_TRUE(list_.emitters().empty());
   blast.setActive(true);
   build();
-  EXPECT_FLOAT_EQ(list_.instances()[0].params[0], 0.0f);
+  EXPECT_FLOAT_EQ(list_.emitters()[0].age, 0.0f);
+}
+
+TEST_F(DrawListTest, TheDragonsNeckAndTailKnowHowFastItTurns) {
+  SceneObject& dragon = look("Dragon", "dragon");
+  build();
+  EXPECT_FLOAT_EQ(list_.instances()[0].params[3], 0.0f);
+  // A tenth of a radian to the right (clockwise seen from above) in one 1/60 s frame.
+  dragon.setLocalRotation(glm::angleAxis(0.1f, Vec3{0, 1, 0}));
+  build();
+  EXPECT_NEAR(std::abs(list_.instances()[0].params[3]), 3.0f, 1e-3f);  // 6 rad/s, held at 3
+  build();
+  EXPECT_FLOAT_EQ(list_.instances()[0].params[3], 0.0f);
 }
 
 // A skin set on a shared material shows on every renderer drawing with it; one that took its own

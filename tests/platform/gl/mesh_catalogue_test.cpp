@@ -86,12 +86,16 @@ TEST(MeshCatalogue, ModelsFitTheirUnits) {
   }
 }
 
-TEST(MeshCatalogue, OnlyTheDragonsWingsFlapAndEffectsGlow) {
+TEST(MeshCatalogue, OnlyTheDragonsWingsFlapOnlyWaterMovesAndEffectsGlow) {
   for (const auto& m : catalogue()) {
     SCOPED_TRACE(m.name);
-    int left = 0, right = 0;
-    for (const auto& v : m.data.vertices)
+    int left = 0, right = 0, water = 0;
+    for (const auto& v : m.data.vertices) {
       if (v.flap[0] > 0) (v.position[0] < 0 ? left : right)++;
+      if (v.flap[0] < 0) ++water;
+    }
+    EXPECT_EQ(water > 0, m.name == "terrain" || m.name == "river");
+    EXPECT_EQ(m.bends, m.name == "dragon");
     if (m.name == "dragon") {
       EXPECT_GT(left, 0);
       EXPECT_EQ(left, right);
