@@ -141,6 +141,31 @@ def logo():
     return png(w, h, rows)
 
 
+def icon(size):
+    """The home-screen icon: the logo's flame wing on the page's dark blue, filling a square (a
+    maskable icon keeps its picture inside the middle 80%)."""
+    px = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = (x - size / 2) / (size * 0.36), (y - size * 0.52) / (size * 0.3)
+            colour = (27, 42, 58)
+            if dy < 0.6 and abs(dx) < 1.0:
+                edge = 0.55 - 0.45 * abs(dx) ** 1.5 + 0.08 * math.cos(abs(dx) * 18)
+                if -edge < dy < edge * 0.25:
+                    colour = mix((250, 210, 70), (190, 30, 20), min(1.0, (dy + edge) / (edge * 1.25 + 1e-6)))
+            row.append(colour + (255,))
+        px.append(bytes(v for p in row for v in p))
+    return png(size, size, px)
+
+
+def icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for size in (192, 512):
+        with open(os.path.join(folder, f"icon-{size}.png"), "wb") as f:
+            f.write(icon(size))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     for i in range(len(SKINS)):
@@ -151,4 +176,9 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "assets/textures")
+    # make_textures.py [FOLDER]: the game's textures; make_textures.py --icons FOLDER: the web page's
+    # home-screen icons.
+    if len(sys.argv) > 2 and sys.argv[1] == "--icons":
+        icons(sys.argv[2])
+    else:
+        main(sys.argv[1] if len(sys.argv) > 1 else "assets/textures")

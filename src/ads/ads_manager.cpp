@@ -1,6 +1,8 @@
 #include "ads/ads_manager.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/behaviour.h"
 #include "engine/log.h"
@@ -18,8 +20,18 @@ void trace(const std::string& what) { engine::Log::info("ads: " + what); }
 // The shortest decimal text that reads back as the same number ("10", "2.5").
 std::string decimal(double v) {
   char buf[64];
+#if defined(__cpp_lib_to_chars)
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#else
+  // A C++ library without floating-point to_chars (the browser build's): the fewest digits that read
+  // back as the same number.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 // Handlers reach the manager through Instance(), so a network never calls into a manager that is gone.

@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace app {
@@ -123,6 +125,22 @@ std::string number(Kind kind, double x) {
 
 std::string range(const Option& o) { return number(o.kind, o.lo) + " to " + number(o.kind, o.hi); }
 
+// A plain decimal number ("0.02", "1e-3"): no sign, spaces, hexadecimal or words.
+bool plainDecimal(const std::string& v, double& out) {
+#if defined(__cpp_lib_to_chars)
+  const char* end = v.data() + v.size();
+  const auto [ptr, ec] = std::from_chars(v.data(), end, out);
+  return !v.empty() && ec == std::errc() && ptr == end;
+#else
+  // The browser build's C++ library reads no floating-point numbers with from_chars.
+  if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '.')) return false;
+  if (v.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtod(v.c_str(), &end);
+  return end == v.c_str() + v.size();
+#endif
+}
+
 bool wholeNumber(const std::string& s, double lo, double hi, long long& out) {
   if (s.empty() || s.size() > 20) return false;
   const char* end = s.data() + s.size();
@@ -150,10 +168,8 @@ bool readValue(const Option& o, const std::string& text, Value& v, std::string& 
         return error = name + " must be a whole number from " + range(o) + ", not '" + text + "'", false;
       return true;
     case Kind::Seconds: {
-      const char* end = text.data() + text.size();
-      const auto [ptr, ec] = std::from_chars(text.data(), end, v.seconds);
       // Below the shortest frame time "seconds" in a scenario would mean billions of frames.
-      if (text.empty() || ec != std::errc() || ptr != end || !(v.seconds >= o.lo) || !(v.seconds <= o.hi))
+      if (!plainDecimal(text, v.seconds) || !(v.seconds >= o.lo) || !(v.seconds <= o.hi))
         return error = name + " must be from " + range(o) + ", not '" + text + "'", false;
       return true;
     }

@@ -135,6 +135,7 @@ int WindowHost::run() {
 void WindowHost::finish() {
   if (finished_ || !host_) return;
   finished_ = true;
+  if (out_) out_->logFrameRate();
   // Closing the window, "Yes" on the exit panel, a stop signal and every other way out flush the store.
   host_->engine().quit();
 }

@@ -2,9 +2,23 @@
 // time scale. `co_await nextFrame()` waits one frame (a zero-second wait).
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// The browser build's C++ library (libc++ 13) has coroutines only under std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -13,16 +27,16 @@ class Sequence {
   struct promise_type {
     std::exception_ptr fault;
     Sequence get_return_object() {
-      return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+      return Sequence{coro::coroutine_handle<promise_type>::from_promise(*this)};
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { fault = std::current_exception(); }
   };
 
   Sequence() = default;
-  explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
   Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Sequence& operator=(Sequence&& o) noexcept {
     if (this != &o) {
@@ -49,10 +63,10 @@ class Sequence {
   }
 
  private:
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 // Awaiting this suspends the sequence until the next frame.
-inline std::suspend_always nextFrame() { return {}; }
+inline coro::suspend_always nextFrame() { return {}; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 //   expect log-order TEXT_A | TEXT_B                          a line with A, and a later one with B
 //   expect store flushes N                                    saves the game forced so far
 #include <cmath>
+#include <ostream>
 
 #include "engine/log.h"
 #include "scenario/addresses.h"

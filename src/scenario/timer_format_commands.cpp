@@ -1,6 +1,7 @@
 // The menus' text formats, which belong to no scene object: "call TimerFormat.FormatTime SECONDS"
 // and "call TimerFormat.getFontSize SIZE" print what they give, and with "expect RESULT" check it
 // (the clock text as written, quotes optional; the font size as a whole number).
+#include <ostream>
 #include <string>
 
 #include "menu/timer_format.h"

@@ -40,6 +40,10 @@ inline constexpr const char* renderQuality = "renderQuality";
 // The new player's flying hints already shown on this install: one bit each (fire 1, dive 2, climb 4).
 inline constexpr const char* flightHintsSeen = "flightHintsSeen";
 
+// This device's drawing: the adaptive resolution's last scale of the 3D world (float, 0.35 to 1),
+// where the next start begins (the browser build).
+inline constexpr const char* renderScale = "renderScale";
+
 // Handed across a scene change.
 inline constexpr const char* nextt = "nextt";
 inline constexpr const char* nextlvl = "nextlvl";

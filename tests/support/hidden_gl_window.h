@@ -3,11 +3,12 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/gl/gl_api.h"
 
 namespace testing_support {
 

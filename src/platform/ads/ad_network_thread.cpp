@@ -1,3 +1,5 @@
+// The desktop form: a thread of its own (the browser's is ad_network_main_loop.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/ads/ad_network_thread.h"
 
 namespace engine {
@@ -78,3 +80,4 @@ void AdNetworkThread::loop() {
 }
 
 }  // namespace engine
+#endif

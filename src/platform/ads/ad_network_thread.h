@@ -1,6 +1,8 @@
 // The simulated networks' own thread: it runs their jobs (answering a load, ending a video) when
 // they fall due and raises the resulting events into the host's frame loop, as a real network's
-// callbacks arrive from outside the game thread.
+// callbacks arrive from outside the game thread. In the browser, which gives the page no threads
+// without cross-origin isolation, the same jobs run as jobs of the page's main loop between frames
+// (ad_network_main_loop.cpp), in the same order, raising their events the same way.
 #pragma once
 
 #include <chrono>
@@ -36,18 +38,31 @@ class AdNetworkThread {
 
  private:
   using Clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+  // Runs every job due by now (jobs they add that are due too), then sets the timer for the next.
+  void runDue();
+  void arm();
+  static void onTimer(void* self);
+  int timer_ = 0;
+  bool running_ = false;
+#else
   void loop();
+#endif
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable drained_;
   std::multimap<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> jobs_;
   std::uint64_t order_ = 0;
+#ifndef __EMSCRIPTEN__
   std::uint64_t marksAsked_ = 0;
   std::uint64_t marksDone_ = 0;
+#endif
   bool stopping_ = false;
   Post post_;
+#ifndef __EMSCRIPTEN__
   std::thread thread_;
+#endif
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "platform/gl/frame_target.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
+
+#include "platform/gl/gl_api.h"
 
 namespace gl {
 

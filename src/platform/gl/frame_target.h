@@ -20,6 +20,8 @@ class FrameTarget {
   // in `why`, when the driver cannot make one.
   bool makeOffscreen(int width, int height, std::string& why);
   bool offscreen() const { return fbo_ != 0; }
+  // The GL frame buffer drawn into (0: the window's own).
+  unsigned framebuffer() const { return fbo_; }
 
   // Binds the target at `width` x `height` pixels and clears colour, depth and stencil, the colour to
   // `sky` (red, green, blue, alpha).

@@ -1,7 +1,5 @@
 #include "platform/gl/scene_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "platform/gl/draw_list.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/mesh_catalogue.h"
 #include "platform/gl/particles.h"
 #include "platform/gl/png_decode.h"
@@ -65,7 +64,7 @@ GLuint compile(GLenum type, const std::filesystem::path& file) {
     engine::Log::error("render: cannot read the shader " + file.string());
     return 0;
   }
-  const std::string source = "#version 330 core\n" + body;
+  const std::string source = kShaderPreamble + body;
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -578,12 +577,14 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(const std::filesystem::path& assetsDir) {
   State& s = *s_;
   s.assets = assetsDir;
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     engine::Log::error("render: OpenGL 3.3 is needed, the context offers " +
                        std::to_string(epoxy_gl_version() / 10) + "." +
                        std::to_string(epoxy_gl_version() % 10));
     return false;
   }
+#endif
   const auto shaders = assetsDir / "shaders";
   s.world = program(shaders, "world");
   s.sky = program(shaders, "sky");

@@ -1,12 +1,11 @@
 #include "platform/openal/openal_audio.h"
 
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
+#include "platform/openal/al_extensions.h"
 #include "platform/openal/wav_reader.h"
 
 namespace engine {

@@ -2,15 +2,13 @@
 // the caller pulls with render() (the headless runner and the tests, which have no sound card).
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio_backend.h"
+#include "platform/openal/al_extensions.h"
 
 namespace engine {
 

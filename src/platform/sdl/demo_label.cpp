@@ -18,4 +18,15 @@ void drawDemoLabel(ImDrawList& list, const engine::Rect& screen, float scale, co
   list.AddText(fonts.body, size, {left, top}, IM_COL32(255, 220, 120, 255), kDemoLabel);
 }
 
+void drawDebugLine(ImDrawList& list, const engine::Rect& screen, float scale, const UiFonts& fonts,
+                   const char* text) {
+  const float size = 18 * scale;
+  const ImVec2 extent = fonts.body->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+  const float left = screen.x + (screen.width - extent.x) / 2;
+  const float top = screen.y + screen.height - extent.y - 6 * scale;
+  list.AddRectFilled({left - 8 * scale, top - 3 * scale},
+                     {left + extent.x + 8 * scale, top + extent.y + 3 * scale}, IM_COL32(0, 0, 0, 150));
+  list.AddText(fonts.body, size, {left, top}, IM_COL32(200, 255, 200, 255), text);
+}
+
 }  // namespace sdl

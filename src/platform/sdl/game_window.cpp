@@ -1,10 +1,9 @@
 #include "platform/sdl/game_window.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "platform/gl/gl_api.h"
 
 namespace sdl {
 
@@ -31,10 +30,17 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
   }
   ownsVideo_ = true;
 
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -57,11 +63,13 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
     return false;
   }
+#endif
   vsync_ = false;
   if (o.vsync && !o.hidden) {
     // Adaptive vsync where offered, plain vsync otherwise.
@@ -87,6 +95,8 @@ void GameWindow::startControllers() {
 void GameWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 
 void GameWindow::pointSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+
+void GameWindow::setPointSize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
 
 float GameWindow::dpi() const {
   float ddpi = 0;

@@ -29,6 +29,8 @@ class GameWindow {
   // The size that is drawn, in pixels (larger than the point size on high-DPI displays).
   void drawableSize(int& w, int& h) const;
   void pointSize(int& w, int& h) const;
+  // Resizes the window to `w` x `h` points (in a browser page: the canvas, at the device's pixel ratio).
+  void setPointSize(int w, int h);
   // Dots per inch of the display the window is on (96 when the display does not say).
   float dpi() const;
   // Shown on the screen (not a hidden window drawing off screen).

@@ -1,11 +1,10 @@
 #include "platform/sdl/texture_cache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/gl/gl_api.h"
 #include "platform/sdl/png_file.h"
 
 namespace sdl {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "platform/gl/gl_api.h"
 #include "platform/sdl/cue_drawer.h"
 #include "platform/sdl/ui_components.h"
 #include "platform/sdl/ui_shapes.h"
@@ -75,7 +76,7 @@ bool UiDrawer::init(SDL_Window* window, void* glContext, float dpi, FontBake bak
     ImGui::DestroyContext();
     return false;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(gl::kShaderVersion)) {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     return false;

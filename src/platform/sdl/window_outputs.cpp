@@ -1,6 +1,8 @@
 #include "platform/sdl/window_outputs.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "engine/engine.h"
@@ -19,6 +21,8 @@
 #include "platform/sdl/ui_drawer.h"
 
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
+#include "platform/gl/resolution_scale.h"
+#include "platform/gl/scaled_target.h"
 #include "platform/gl/scene_renderer.h"
 #endif
 
@@ -43,7 +47,12 @@ struct WindowOutputs::Parts {
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   gl::SceneRenderer renderer;
   bool rendererReady = false;
+  gl::ResolutionScale resolution;
+  gl::ScaledTarget scaled;  // the 3D world below full resolution
 #endif
+  bool adaptive = false;
+  bool debugOverlay = false;
+  float frameSeconds = 0;  // smoothed, for the debug overlay
   gl::FrameTarget target;
   engine::SimulatedAds* ads = nullptr;
   engine::Engine* engine = nullptr;  // whose system services call into these parts
@@ -51,6 +60,9 @@ struct WindowOutputs::Parts {
   int width = 0, height = 0;  // of the last frame drawn (a hidden window: its off-screen frame)
   bool firstFrameLogged = false;
   std::chrono::steady_clock::time_point processStart;
+  // Frames drawn since the first one, for the line that ends the run (the frame rate over it).
+  long framesDrawn = 0;
+  std::chrono::steady_clock::time_point firstFrameAt;
 
   void drawAdsAndUi(engine::Engine& e, int w, int h, bool demoFlying);
 };
@@ -138,15 +150,25 @@ void WindowOutputs::draw(engine::Engine& e, bool demoFlying) {
   p.target.begin(w, h, kSky);
 #ifdef KORVALEN_HAVE_SCENE_RENDERER
   if (p.rendererReady) {
-    p.renderer.draw(e, w, h);
+    const float scale = p.adaptive ? p.resolution.scale() : 1.0f;
+    const int sw = std::max(1, static_cast<int>(w * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(h * scale + 0.5f));
+    if (scale < 1.0f && p.scaled.bind(sw, sh)) {
+      p.renderer.draw(e, sw, sh);
+      p.scaled.blitTo(p.target.framebuffer(), w, h);
+    } else {
+      p.renderer.draw(e, w, h);
+    }
     p.target.bind(w, h);
   }
 #endif
   p.drawAdsAndUi(e, w, h, demoFlying);
   if (!p.hidden) p.window.swap();
+  if (p.firstFrameLogged) ++p.framesDrawn;
   if (!p.firstFrameLogged) {
     p.firstFrameLogged = true;
     gl::FrameTarget::finish();
+    p.firstFrameAt = std::chrono::steady_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                           p.processStart);
     engine::Log::info("window: first frame drawn " + std::to_string(ms.count()) +
@@ -191,6 +213,17 @@ void WindowOutputs::Parts::drawAdsAndUi(engine::Engine& e, int w, int h, bool de
   const float minTarget = minTouchTargetPx(window.dpi());
   ui.drawOnTop = [&](ImDrawList& list, const engine::Rect& screen, float scale) {
     if (demoFlying && card.kind == AdCardView::Kind::None) drawDemoLabel(list, screen, scale, ui.fonts());
+    if (debugOverlay) {
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+      const float res = adaptive ? resolution.scale() : 1.0f;
+#else
+      const float res = 1.0f;
+#endif
+      char line[96];
+      std::snprintf(line, sizeof line, "3D %d%%  %.0f fps", static_cast<int>(res * 100 + 0.5f),
+                    frameSeconds > 0 ? 1.0f / frameSeconds : 0.0f);
+      drawDebugLine(list, screen, scale, ui.fonts(), line);
+    }
     action = adCards.draw(list, screen, scale, minTarget, ui.fonts(), card, banners, back);
   };
   // The UI's pictures (panels, the splash logo) come from the window's own cache: drawn at about
@@ -204,6 +237,44 @@ void WindowOutputs::Parts::drawAdsAndUi(engine::Engine& e, int w, int h, bool de
 }
 
 void WindowOutputs::notify(const std::string& text, float seconds) { parts_->ui.notify(text, seconds); }
+
+void WindowOutputs::adaptResolution(float startScale) {
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  parts_->adaptive = true;
+  parts_->resolution.start(startScale);
+#else
+  (void)startScale;
+#endif
+}
+
+bool WindowOutputs::frameTook(float seconds) {
+  Parts& p = *parts_;
+  p.frameSeconds += (seconds - p.frameSeconds) * 0.05f;
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  if (p.adaptive) return p.resolution.frame(seconds);
+#endif
+  return false;
+}
+
+float WindowOutputs::resolutionScale() const {
+#ifdef KORVALEN_HAVE_SCENE_RENDERER
+  if (parts_->adaptive) return parts_->resolution.scale();
+#endif
+  return 1.0f;
+}
+
+void WindowOutputs::showDebugOverlay(bool shown) { parts_->debugOverlay = shown; }
+
+void WindowOutputs::logFrameRate() const {
+  const Parts& p = *parts_;
+  if (p.framesDrawn == 0) return;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - p.firstFrameAt).count();
+  char line[128];
+  std::snprintf(line, sizeof line, "window: %ld frames drawn in %.1f s after the first (%.1f a second)",
+                p.framesDrawn, seconds, seconds > 0 ? p.framesDrawn / seconds : 0.0);
+  engine::Log::info(line);
+}
 
 bool WindowOutputs::saveScreenshot(const std::filesystem::path& file, std::string& error) {
   const int w = parts_->width, h = parts_->height;

@@ -48,6 +48,19 @@ class WindowOutputs {
   void draw(engine::Engine& engine, bool demoFlying);
   // Shows a line of text near the bottom of the screen for `seconds` (after startUi).
   void notify(const std::string& text, float seconds);
+  // Adaptive resolution from now on: the 3D world is drawn at `startScale` of the screen's
+  // resolution along each side, then at what the frame times given to frameTook call for (the UI
+  // stays sharp). Without the 3D renderer it does nothing.
+  void adaptResolution(float startScale);
+  // The real time the last frame took: feeds the adaptive resolution and the debug overlay's frame
+  // rate. True when the 3D world's scale changed.
+  bool frameTook(float seconds);
+  // The share of the screen's resolution the 3D world is drawn at (1 without adaptive resolution).
+  float resolutionScale() const;
+  // The debug overlay: the 3D world's resolution and the frame rate at the bottom of the screen.
+  void showDebugOverlay(bool shown);
+  // Logs the frames drawn since the first one and their rate (a host calls it as the run ends).
+  void logFrameRate() const;
   // Writes the last frame drawn as a PNG.
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -85,7 +85,10 @@ std::string columnString(sqlite3_stmt* st, int column) {
 }
 
 bool sameFloat(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  std::uint32_t x = 0, y = 0;  // the same bits (std::bit_cast is not in every C++ library yet)
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 // Text from a file in a log line: one line, and not a page of it.

@@ -1,3 +1,5 @@
+// The desktop form: a thread of its own (the browser's is wal_checkpointer_main_loop.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/sqlite/wal_checkpointer.h"
 
 #include <sqlite3.h>
@@ -47,3 +49,4 @@ void WalCheckpointer::run() {
 }
 
 }  // namespace engine
+#endif

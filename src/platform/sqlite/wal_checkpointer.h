@@ -1,7 +1,8 @@
 // Folds the store's write-ahead log back into the main file on a thread of its own, with its own
 // connection, so that the game thread's frame commit is only ever an append to the log. Asked for by
 // the game thread (the log has grown, a scene changed) without waiting; it runs passive checkpoints,
-// which never block a commit.
+// which never block a commit. In the browser (no threads) the same checkpoint runs as a job of the
+// page's main loop between frames (wal_checkpointer_main_loop.cpp).
 #pragma once
 
 #include <atomic>
@@ -35,6 +36,11 @@ class WalCheckpointer {
 
  private:
   void run();
+#ifdef __EMSCRIPTEN__
+  static void onTimer(void* self);
+  sqlite3* db_ = nullptr;
+  int timer_ = 0;
+#endif
 
   std::filesystem::path file_;
   std::atomic<bool> wanted_{false};
@@ -42,7 +48,9 @@ class WalCheckpointer {
   std::atomic<unsigned> completed_{0};
   std::atomic<int> failure_{0};
   std::mutex running_;
+#ifndef __EMSCRIPTEN__
   std::thread thread_;
+#endif
 };
 
 }  // namespace engine
