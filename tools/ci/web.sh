@@ -51,7 +51,8 @@ check portrait-1-turn-your-phone varied 0.1 0.55 0.9 0.64 5 colour 0.2 0.4 0.8 0
 check "$player-2-menu" not-blank colour 0.38 0.24 0.62 0.34 214 110 26 40 no-colour 0.086 0.12 0.106 0.17 255 255 255 1
 check "$player-3-showroom" not-blank colour 0.4 0.82 0.6 0.92 214 110 26 40
 check "$player-4-level-grid" not-blank colour 0.04 0.24 0.1 0.33 51 115 191 40
-check "$player-5-mission" not-blank colour 0 0.2 1 0.4 140 175 225 30 colour 0 0.75 1 1 30 80 25 20
+# The camera frames the target, so the ground (with roads and woods) fills the picture.
+check "$player-5-mission" not-blank colour 0 0.2 1 0.4 30 80 25 20 varied 0 0.05 1 0.4 5 colour 0 0.75 1 1 30 80 25 20
 check "$player-7-success" not-blank varied 0.3 0.2 0.7 0.6 5
 # In a new tab after the first was killed, and after the offline reload, the menu's cash label reads
 # CASH :100, wider than the CASH :0 before the mission.
