@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/offscreen_frame.h"
 
 namespace testing_support {
 
@@ -33,17 +34,7 @@ class HiddenGlWindow {
       return;
     }
     SDL_GL_SetSwapInterval(0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) why_ = "no off-screen frame";
+    if (!gl::makeOffscreenFrame(width, height, fbo_, colour_, depth_)) why_ = "no off-screen frame";
   }
   ~HiddenGlWindow() {
     if (context_) {

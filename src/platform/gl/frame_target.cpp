@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/offscreen_frame.h"
 
 namespace gl {
 
@@ -13,17 +14,7 @@ FrameTarget::~FrameTarget() {
 }
 
 bool FrameTarget::makeOffscreen(int width, int height, std::string& why) {
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &colour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!makeOffscreenFrame(width, height, fbo_, colour_, depth_)) {
     why = "cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height);
     return false;
   }

@@ -1,5 +1,7 @@
 #include "platform/gl/scaled_target.h"
 
+#include "platform/gl/offscreen_frame.h"
+
 namespace gl {
 
 ScaledTarget::~ScaledTarget() { release(); }
@@ -20,17 +22,7 @@ bool ScaledTarget::bind(int width, int height) {
     return true;
   }
   release();
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &colour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!makeOffscreenFrame(width, height, fbo_, colour_, depth_)) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     release();
     return false;
